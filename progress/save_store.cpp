@@ -1,0 +1,178 @@
+#include "progress/save_store.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace progress {
+
+namespace {
+
+using namespace container;
+
+constexpr size_t OFF_VERSION = 8;
+constexpr size_t OFF_OPSLIMIT = 12;
+constexpr size_t OFF_MEMLIMIT = 16;
+constexpr size_t OFF_SALT = 24;
+constexpr size_t OFF_NONCE = OFF_SALT + SALT_BYTES;
+static_assert(OFF_NONCE + NONCE_BYTES == HEADER_BYTES);
+
+bool sodium_started() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+void put_le(unsigned char* at, uint64_t v, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i)
+        at[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+uint64_t get_le(const unsigned char* at, size_t bytes) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(at[i]) << (8 * i);
+    return v;
+}
+
+const unsigned char* bytes_of(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+}  // namespace
+
+SaveStore::SaveStore(platform::Files& files, platform::DeviceId& device, std::string file_name)
+    : files_(files),
+      device_(device),
+      name_(std::move(file_name)),
+      sodium_ready_(sodium_started()) {}
+
+SaveStore::~SaveStore() {
+    forget_key();
+}
+
+void SaveStore::forget_key() {
+    sodium_memzero(key_.data(), key_.size());
+    if (!key_device_.empty()) sodium_memzero(key_device_.data(), key_device_.size());
+    key_device_.clear();
+    have_key_ = false;
+}
+
+const unsigned char* SaveStore::key_for(const std::string& device_id, const Header& h) {
+    if (have_key_ && key_device_ == device_id && key_header_.opslimit == h.opslimit &&
+        key_header_.memlimit == h.memlimit && key_header_.salt == h.salt) {
+        return key_.data();
+    }
+    forget_key();
+    if (crypto_pwhash(key_.data(), key_.size(), device_id.data(), device_id.size(), h.salt.data(),
+                      h.opslimit, static_cast<size_t>(h.memlimit),
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        sodium_memzero(key_.data(), key_.size());
+        return nullptr;
+    }
+    key_device_ = device_id;
+    key_header_ = h;
+    have_key_ = true;
+    return key_.data();
+}
+
+std::optional<std::string> SaveStore::decrypt(const std::string& bytes, Header& header) {
+    if (!sodium_ready_ || bytes.size() < HEADER_BYTES + TAG_BYTES) return std::nullopt;
+    const unsigned char* b = bytes_of(bytes);
+    if (std::memcmp(b, MAGIC, sizeof MAGIC) != 0) return std::nullopt;
+    if (get_le(b + OFF_VERSION, 4) != VERSION) return std::nullopt;
+    header.opslimit = static_cast<uint32_t>(get_le(b + OFF_OPSLIMIT, 4));
+    header.memlimit = get_le(b + OFF_MEMLIMIT, 8);
+    if (header.opslimit < crypto_pwhash_argon2id_OPSLIMIT_MIN || header.opslimit > MAX_OPSLIMIT ||
+        header.memlimit < crypto_pwhash_argon2id_MEMLIMIT_MIN || header.memlimit > MAX_MEMLIMIT) {
+        return std::nullopt;
+    }
+    std::memcpy(header.salt.data(), b + OFF_SALT, SALT_BYTES);
+
+    const unsigned char* key = key_for(device_.device_id(), header);
+    if (!key) return std::nullopt;
+    size_t cipher_len = bytes.size() - HEADER_BYTES;
+    std::string plain(cipher_len - TAG_BYTES, '\0');
+    unsigned long long plain_len = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(plain.data()), &plain_len, nullptr, b + HEADER_BYTES,
+            cipher_len, b, HEADER_BYTES, b + OFF_NONCE, key) != 0) {
+        return std::nullopt;
+    }
+    plain.resize(static_cast<size_t>(plain_len));
+    return plain;
+}
+
+SaveStore::ReadResult SaveStore::read() {
+    ReadResult result;
+    std::optional<std::string> bytes = files_.read(name_);
+    if (!bytes) {
+        // A file that is there but cannot be opened is as unreadable as a damaged one.
+        known_ = files_.exists(name_) ? Known::Unreadable : Known::Missing;
+        result.status = known_ == Known::Missing ? Status::Missing : Status::Unreadable;
+        return result;
+    }
+    Header header;
+    std::optional<std::string> plain = decrypt(*bytes, header);
+    if (plain) {
+        nlohmann::json value = nlohmann::json::parse(*plain, nullptr, false);
+        if (value.is_object()) {
+            known_ = Known::Ours;
+            current_ = header;
+            result.status = Status::Object;
+            result.value = std::move(value);
+            return result;
+        }
+    }
+    known_ = Known::Unreadable;
+    result.status = Status::Unreadable;
+    return result;
+}
+
+bool SaveStore::write(std::string_view json_text) {
+    if (!sodium_ready_) return false;
+    if (known_ == Known::Unknown) read();
+    if (known_ == Known::Unreadable) {
+        // Keep what cannot be read for a person to recover; never write over it.
+        if (files_.exists(name_) && !files_.rename(name_, quarantine_name())) return false;
+        known_ = Known::Missing;
+    }
+    Header header = current_;
+    if (known_ != Known::Ours) {
+        header.opslimit = OPSLIMIT;
+        header.memlimit = MEMLIMIT;
+        randombytes_buf(header.salt.data(), header.salt.size());
+    }
+    const unsigned char* key = key_for(device_.device_id(), header);
+    if (!key) return false;
+
+    std::string out(HEADER_BYTES + json_text.size() + TAG_BYTES, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    std::memcpy(o, MAGIC, sizeof MAGIC);
+    put_le(o + OFF_VERSION, VERSION, 4);
+    put_le(o + OFF_OPSLIMIT, header.opslimit, 4);
+    put_le(o + OFF_MEMLIMIT, header.memlimit, 8);
+    std::memcpy(o + OFF_SALT, header.salt.data(), SALT_BYTES);
+    randombytes_buf(o + OFF_NONCE, NONCE_BYTES);
+    unsigned long long cipher_len = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        o + HEADER_BYTES, &cipher_len, reinterpret_cast<const unsigned char*>(json_text.data()),
+        json_text.size(), o, HEADER_BYTES, nullptr, o + OFF_NONCE, key);
+    out.resize(HEADER_BYTES + static_cast<size_t>(cipher_len));
+
+    if (!files_.write_atomic(name_, out)) return false;
+    known_ = Known::Ours;
+    current_ = header;
+    return true;
+}
+
+bool SaveStore::exists() const {
+    return files_.exists(name_);
+}
+
+bool SaveStore::remove() {
+    bool removed = files_.remove(name_);
+    if (!files_.exists(name_)) known_ = Known::Missing;
+    return removed;
+}
+
+}  // namespace progress

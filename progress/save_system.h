@@ -1,0 +1,81 @@
+#pragma once
+// The save record, its built-in default, the typed readers and queries over it, and the
+// write-through save file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services.h"
+#include "progress/save_store.h"
+
+namespace progress {
+
+// Player keys are the whole numbers 10 .. 339: level 1..33 times ten plus the index 0..9.
+inline constexpr int FIRST_LEVEL = 1;
+inline constexpr int LAST_LEVEL = 33;
+inline constexpr int FIRST_KEY = 10;
+inline constexpr int LAST_KEY = 339;
+
+// The key text of a player: decimal level followed by the index digit ("100" is level 10).
+std::string player_key(int level, int index);
+
+// The JSON text a record is saved as: compact, and bad UTF-8 replaced instead of thrown.
+std::string record_text(const nlohmann::json& record);
+
+// A whole number from a record member, or nothing when the member is not a number.
+std::optional<int> whole_number(const nlohmann::json& value);
+
+class SaveSystem {
+  public:
+    static constexpr const char* FILE_NAME = "game-data.json";
+
+    SaveSystem(platform::Files& files, platform::DeviceId& device, platform::Console& console,
+               nlohmann::json default_record);
+
+    nlohmann::json db;
+    const nlohmann::json db_reset;
+
+    void save();
+    void load();
+    void reset();
+
+    bool file_exists() const;
+    void delete_file();
+
+    // Readers: a missing or wrongly typed member reads as db_reset's, then as "" or 0.
+    int coins() const;
+    std::string locale() const;
+    std::string ads() const;
+    std::string surname(int key) const;
+    std::string name(int key) const;
+    std::string iso(int key) const;
+    std::string url(int key) const;
+    int lvl(int key) const;
+    std::string indovinato(int key) const;
+    std::string viafalse(int key) const;
+    int singole_comprate(int key) const;
+
+    // Writers change db only; the caller saves right after.
+    void set_coins(int value);
+    void set_locale(const std::string& value);
+    void set_player_field(int key, const std::string& field, nlohmann::json value);
+
+    bool is_guessed(int key) const;
+    int count_guessed() const;
+    int count_guessed_in_level(int level) const;
+    std::vector<int> guessed_keys() const;
+
+  private:
+    std::string text_member(const std::string& member) const;
+    int number_member(const std::string& member) const;
+    std::string text_field(int key, const char* field) const;
+    int number_field(int key, const char* field) const;
+
+    platform::Console& console_;
+    SaveStore store_;
+};
+
+}  // namespace progress
