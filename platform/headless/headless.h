@@ -1,0 +1,189 @@
+#pragma once
+// Recording doubles of every platform service, for tests and the scenario runner.
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Time moves only when a test says so.
+class ManualClock : public platform::Clock {
+public:
+    int64_t now_us() const override { return now_; }
+    uint64_t seed_value() const override { return static_cast<uint64_t>(now_); }
+    void set(int64_t us) { now_ = us; }
+    void advance(int64_t us) { now_ += us; }
+
+private:
+    int64_t now_ = 0;
+};
+
+// Deterministic: seeding "from the clock" reuses the seed the test gave.
+class SeededRandom : public platform::Random {
+public:
+    explicit SeededRandom(uint64_t seed = 1) : seed_(seed), gen_(seed) {}
+    void seed(uint64_t value) override {
+        seed_ = value;
+        gen_.seed(value);
+    }
+    void seed_from_clock() override { gen_.seed(seed_); }
+    uint32_t below(uint32_t n) override {
+        return static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(0, n - 1)(gen_));
+    }
+
+private:
+    uint64_t seed_;
+    std::mt19937_64 gen_;
+};
+
+class MemoryFiles : public platform::Files {
+public:
+    bool exists(const std::string& name) const override { return files.count(name) != 0; }
+    bool remove(const std::string& name) override { return files.erase(name) != 0; }
+    std::optional<std::string> read(const std::string& name) const override {
+        auto it = files.find(name);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    bool write_atomic(const std::string& name, std::string_view bytes) override {
+        if (fail_writes) return false;
+        files[name] = std::string(bytes);
+        ++writes;
+        return true;
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        auto it = files.find(from);
+        if (it == files.end()) return false;
+        files[to] = it->second;
+        files.erase(from);
+        return true;
+    }
+    std::map<std::string, std::string> files;
+    bool fail_writes = false;
+    int writes = 0;
+};
+
+class FixedDevice : public platform::DeviceId {
+public:
+    explicit FixedDevice(std::string id = "test-device") : id(std::move(id)) {}
+    std::string device_id() const override { return id; }
+    std::string id;
+};
+
+// Reads assets from the source tree; mounts are recorded and make "pack:name" paths readable.
+class DirAssets : public platform::Assets {
+public:
+    explicit DirAssets(std::string root);
+    bool mount(const std::string& pack) override;
+    bool exists(const std::string& path) const override;
+    std::optional<std::string> read(const std::string& path) const override;
+    std::vector<std::string> mounts;
+    mutable int reads = 0;
+
+private:
+    std::string root_;
+    std::map<std::string, std::map<std::string, std::string>> packs_;
+};
+
+class RecordingSound : public platform::Sound {
+public:
+    void play(const std::string& effect) override { started.push_back(effect); }
+    void set_muted(bool m) override { muted_ = m; }
+    bool muted() const override { return muted_; }
+    std::vector<std::string> started;
+
+private:
+    bool muted_ = false;
+};
+
+class RecordingBrowser : public platform::Browser {
+public:
+    void open_url(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+class RecordingConsole : public platform::Console {
+public:
+    struct Line {
+        bool error;
+        std::string text;
+    };
+    void out(const std::string& line) override { lines.push_back({false, line}); }
+    void err(const std::string& line) override { lines.push_back({true, line}); }
+    std::vector<Line> lines;
+};
+
+// Every request ends on the next poll with the outcome the test chose.
+class ScriptedHttp : public platform::Http {
+public:
+    bool start_get(const std::string& url) override;
+    std::optional<platform::HttpOutcome> poll() override;
+    platform::HttpOutcome outcome = platform::HttpOutcome::Success;
+    // Polls a request stays pending before it ends (0: ends at the first poll).
+    int latency_polls = 0;
+    std::vector<std::string> requested;
+
+private:
+    bool pending_ = false;
+    int waited_ = 0;
+};
+
+class RecordingAds : public platform::Ads {
+public:
+    void hide() override { calls.push_back("hide"); }
+    void load() override { calls.push_back("load"); }
+    void fit() override { calls.push_back("fit"); }
+    std::vector<std::string> calls;
+};
+
+class RecordingControl : public platform::AppControl {
+public:
+    void quit() override { quit_requested = true; }
+    std::vector<std::string> preferred_locales() const override { return locales; }
+    bool quit_requested = false;
+    std::vector<std::string> locales{"en"};
+};
+
+// Faces are "read" once per file; text is measured from its length, images from their headers.
+class MetricFonts : public platform::Fonts {
+public:
+    explicit MetricFonts(const platform::Assets& assets) : assets_(assets) {}
+    bool load_face(const std::string& file) override;
+    Size measure_text(const std::string& file, int size, std::string_view text,
+                      float wrap_width = 0) override;
+    Size image_size(const std::string& path) override;
+    int face_reads = 0;
+
+private:
+    const platform::Assets& assets_;
+    std::set<std::string> faces_;
+    std::map<std::string, Size> images_;
+};
+
+// All the doubles together, with the Platform that App takes.
+struct HeadlessPlatform {
+    explicit HeadlessPlatform(const std::string& asset_root);
+    ManualClock clock;
+    SeededRandom random;
+    MemoryFiles files;
+    FixedDevice device;
+    DirAssets assets;
+    RecordingSound sound;
+    RecordingBrowser browser;
+    RecordingConsole console;
+    ScriptedHttp http;
+    RecordingAds ads;
+    RecordingControl control;
+    MetricFonts fonts;
+    platform::Platform platform;
+};
+
+// Width and height of a WebP image from its header; {0,0} when it is not one.
+platform::Fonts::Size webp_size(std::string_view bytes);
+
+}  // namespace headless

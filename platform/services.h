@@ -1,0 +1,151 @@
+#pragma once
+// The platform services the game reaches. Each has an SDL implementation (platform/sdl,
+// or platform/files for plain POSIX I/O) and a recording double (platform/headless).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Monotonic time for frames and timers, and wall time for seeding.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int64_t now_us() const = 0;
+    virtual uint64_t seed_value() const = 0;
+};
+
+// Uniform whole numbers and shuffles; reseeded whenever a puzzle screen opens.
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual void seed(uint64_t value) = 0;
+    // The game's "seed from the clock": tests pin it to the scenario's seed.
+    virtual void seed_from_clock() = 0;
+    // Uniform in [0, n); n > 0.
+    virtual uint32_t below(uint32_t n) = 0;
+
+    template <class T>
+    void shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) {
+            size_t j = below(static_cast<uint32_t>(i));
+            std::swap(v[i - 1], v[j]);
+        }
+    }
+};
+
+// Whole files in the per-user data directory, by plain file name.
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual bool exists(const std::string& name) const = 0;
+    virtual bool remove(const std::string& name) = 0;
+    virtual std::optional<std::string> read(const std::string& name) const = 0;
+    // Replaces the file so that a crash leaves the old content or the new, never a mix.
+    virtual bool write_atomic(const std::string& name, std::string_view bytes) = 0;
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The text that identifies this device; the save file's pass phrase.
+class DeviceId {
+public:
+    virtual ~DeviceId() = default;
+    virtual std::string device_id() const = 0;
+};
+
+// Read-only asset root ("assets/...") plus mounted packs ("pg.zip:100.webp").
+class Assets {
+public:
+    virtual ~Assets() = default;
+    virtual bool mount(const std::string& pack) = 0;
+    virtual bool exists(const std::string& path) const = 0;
+    virtual std::optional<std::string> read(const std::string& path) const = 0;
+};
+
+// Sound effects by name and the master mute.
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void play(const std::string& effect) = 0;
+    virtual void set_muted(bool muted) = 0;
+    virtual bool muted() const = 0;
+};
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual void open_url(const std::string& url) = 0;
+};
+
+// Console lines: notes to standard output, problems to the error stream.
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void out(const std::string& line) = 0;
+    virtual void err(const std::string& line) = 0;
+};
+
+// How a probe request ended, by the game's outcome codes.
+enum class HttpOutcome {
+    Success = 0,
+    ChunkedBodySizeMismatch = 1,
+    CantConnect = 2,
+    CantResolve = 3,
+    ConnectionError = 4,
+    TlsHandshakeError = 5,
+    NoResponse = 6,
+    BodySizeLimitExceeded = 7,
+    RequestFailed = 8,
+    DownloadFileCantOpen = 9,
+    DownloadFileWriteError = 10,
+    RedirectLimitReached = 11,
+    Other = 12,  // a time-out included: gives no event
+};
+
+// One GET at a time, polled from the frame loop.
+class Http {
+public:
+    virtual ~Http() = default;
+    // False (and nothing sent) while a request is pending.
+    virtual bool start_get(const std::string& url) = 0;
+    // The outcome of the pending request once it has ended.
+    virtual std::optional<HttpOutcome> poll() = 0;
+};
+
+// An ad network's banner; does nothing where there is none.
+class Ads {
+public:
+    virtual ~Ads() = default;
+    virtual void hide() = 0;
+    virtual void load() = 0;
+    virtual void fit() = 0;
+};
+
+class AppControl {
+public:
+    virtual ~AppControl() = default;
+    virtual void quit() = 0;
+    // The system's preferred languages, most wanted first ("it", "pt-BR").
+    virtual std::vector<std::string> preferred_locales() const = 0;
+};
+
+// Font faces and text and image metrics for layout. Faces are read once and cached.
+class Fonts {
+public:
+    virtual ~Fonts() = default;
+    // Makes the face available; true when it can be used. A cached face reads no file.
+    virtual bool load_face(const std::string& file) = 0;
+    struct Size {
+        float w = 0, h = 0;
+    };
+    // wrap_width > 0: the text is broken into lines no wider than that.
+    virtual Size measure_text(const std::string& file, int size, std::string_view text,
+                              float wrap_width = 0) = 0;
+    // Pixel size of an image asset; {0,0} when it cannot be read.
+    virtual Size image_size(const std::string& path) = 0;
+};
+
+}  // namespace platform

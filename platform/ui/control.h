@@ -1,0 +1,141 @@
+#pragma once
+// The retained tree of named controls that every screen is made of. Pure data and
+// tree operations: the SDL renderer draws it, the layout engine places it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum class Kind {
+    Control,      // plain container; children placed by pos/size or fill
+    Label,        // text
+    Button,       // text and/or image; pressable
+    TextureRect,  // image
+    VBox,
+    HBox,
+    Grid,        // fixed number of columns
+    ScrollGrid,  // a Grid in a viewport that scrolls vertically by dragging
+    Center,
+    Margin,
+    Panel,  // colour or nine-slice image behind its children
+};
+
+const char* kind_name(Kind k);
+std::optional<Kind> kind_from_name(std::string_view name);
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color&) const = default;
+};
+// "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
+std::optional<Color> parse_color(std::string_view text);
+
+// A face and size, shared by pointer so that one change reaches every holder.
+struct Font {
+    std::string file;
+    int size = 0;
+};
+
+// Where a control sits relative to its parent when it is not part of the parent's flow.
+enum class Place { Flow, Fill, Center, TopLeft, TopRight, BottomLeft, BottomRight, BottomCenter, TopCenter };
+std::optional<Place> place_from_name(std::string_view name);
+
+enum class Align { Begin, Center, End, Fill };
+std::optional<Align> align_from_name(std::string_view name);
+
+// Looks of a control; unset values fall back to the theme.
+struct Style {
+    std::optional<Color> bg, fg, bg_pressed, bg_disabled, fg_disabled, border, shadow;
+    float radius = -1;
+    float border_width = -1;
+    std::string nine_slice;  // image drawn stretched behind a Panel or Button
+    float slice = 0;         // corner size of the nine-slice in image pixels
+};
+
+class Control {
+public:
+    Control(Kind kind, std::string name) : kind(kind), name(std::move(name)) {}
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const Kind kind;
+    std::string name;
+
+    // Tree.
+    Control* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+    Control& add(std::unique_ptr<Control> child);
+    Control& add(Kind kind, std::string name);
+    // Inserts before the child at index (clamped).
+    Control& insert(size_t index, std::unique_ptr<Control> child);
+    // Destroys the child and everything below it.
+    void remove(Control& child);
+    void clear_children();
+    // First descendant with this name (depth first), or null.
+    Control* find(std::string_view name);
+    void find_all(std::string_view name, std::vector<Control*>& out);
+    // Calls f on this control and every descendant.
+    void walk(const std::function<void(Control&)>& f);
+
+    // State.
+    bool visible = true;
+    bool disabled = false;
+    bool flat = false;         // drawn without a background
+    bool toggle_mode = false;  // two-state button
+    bool pressed = false;      // the two-state button's state
+    bool clip = false;         // children are clipped to this control's rect
+    bool is_visible_in_tree() const;
+    bool is_pressable() const { return kind == Kind::Button; }
+
+    // Content.
+    std::string text;
+    bool translate = true;  // text is looked up in the translation table when shown
+    std::shared_ptr<Font> font;
+    std::string image;  // "assets/pics/x.webp" or "pg.zip:100.webp"; "" = none
+    bool image_keep_aspect = true;
+    bool image_cover = false;  // scale to fill, cropping, instead of fitting inside
+    Align text_align = Align::Center;
+    bool wrap = false;  // break the text into lines at the control's width
+    Style style;
+
+    // Layout.
+    Vec2 min_size;
+    std::optional<Vec2> pos;  // inside a plain Control parent
+    std::optional<Vec2> size;
+    Place place = Place::Flow;
+    Vec2 offset;                // nudges a placed control
+    bool expand_h = false, expand_v = false;
+    Align cross = Align::Fill;  // how a box child fills the cross axis
+    Align align = Align::Begin;  // how a box packs children when none expands
+    float separation = 0;
+    int columns = 1;
+    float margin[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    float scroll = 0;               // ScrollGrid's vertical offset
+
+    // Computed by the layout engine, in canvas units.
+    Rect rect;
+    Vec2 content_size;  // ScrollGrid: the grid's full height lives here
+
+    // Fired when a press is released inside the control.
+    std::function<void()> on_pressed;
+
+private:
+    Control* parent_ = nullptr;
+    std::vector<std::unique_ptr<Control>> children_;
+};
+
+}  // namespace ui

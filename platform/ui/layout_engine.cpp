@@ -1,0 +1,257 @@
+#include "platform/ui/layout_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+bool in_flow(const Control& c) { return c.visible && c.place == Place::Flow; }
+
+// Minimum sizes are computed once per layout pass and reused by the arrange step.
+class Pass {
+public:
+    Pass(Measurer& m, const ShownText& shown) : m_(m), shown_(shown) {}
+
+    Vec2 min(Control& c) {
+        auto it = cache_.find(&c);
+        if (it != cache_.end()) return it->second;
+        Vec2 v = compute(c);
+        cache_[&c] = v;
+        return v;
+    }
+
+    void arrange(Control& c, Rect r) {
+        c.rect = r;
+        switch (c.kind) {
+            case Kind::VBox: box(c, r, true); break;
+            case Kind::HBox: box(c, r, false); break;
+            case Kind::Grid:
+            case Kind::ScrollGrid: grid(c, r); break;
+            case Kind::Center:
+                for (auto& k : c.children())
+                    if (in_flow(*k)) {
+                        Vec2 s = min(*k);
+                        arrange(*k, {r.x + (r.w - s.x) / 2, r.y + (r.h - s.y) / 2, s.x, s.y});
+                    }
+                break;
+            case Kind::Margin:
+            case Kind::Panel:
+            case Kind::Label:
+            case Kind::Button:
+            case Kind::TextureRect: {
+                Rect inner{r.x + c.margin[0], r.y + c.margin[1], r.w - c.margin[0] - c.margin[2],
+                           r.h - c.margin[1] - c.margin[3]};
+                for (auto& k : c.children())
+                    if (in_flow(*k)) arrange(*k, inner);
+                break;
+            }
+            case Kind::Control:
+                for (auto& k : c.children())
+                    if (in_flow(*k)) {
+                        if (k->pos) {
+                            Vec2 s = k->size ? *k->size : min(*k);
+                            arrange(*k, {r.x + k->pos->x, r.y + k->pos->y, s.x, s.y});
+                        } else {
+                            arrange(*k, r);
+                        }
+                    }
+                break;
+        }
+        for (auto& k : c.children())
+            if (k->visible && k->place != Place::Flow) placed(*k, r);
+    }
+
+private:
+    Vec2 compute(Control& c) {
+        Vec2 content;
+        auto flow = [&](auto&& f) {
+            for (auto& k : c.children())
+                if (in_flow(*k)) f(*k);
+        };
+        switch (c.kind) {
+            case Kind::Label:
+            case Kind::Button: {
+                std::string t = shown_(c);
+                if (!t.empty() && c.font) {
+                    float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
+                                                              (c.kind == Kind::Button ? 2 * kButtonPadX : 0))
+                                        : 0;
+                    content = m_.text(*c.font, t, wrap);
+                }
+                if (c.kind == Kind::Button) {
+                    if (t.empty() && !c.image.empty()) content = m_.image(c.image);
+                    content.x += 2 * kButtonPadX;
+                    content.y += 2 * kButtonPadY;
+                }
+                break;
+            }
+            case Kind::TextureRect:
+                if (!c.image.empty() && c.min_size.x == 0 && c.min_size.y == 0 && !c.size)
+                    content = m_.image(c.image);
+                break;
+            case Kind::VBox:
+            case Kind::HBox: {
+                bool v = c.kind == Kind::VBox;
+                int n = 0;
+                flow([&](Control& k) {
+                    Vec2 s = min(k);
+                    if (v) {
+                        content.x = std::max(content.x, s.x);
+                        content.y += s.y;
+                    } else {
+                        content.y = std::max(content.y, s.y);
+                        content.x += s.x;
+                    }
+                    ++n;
+                });
+                if (n > 1) (v ? content.y : content.x) += c.separation * static_cast<float>(n - 1);
+                break;
+            }
+            case Kind::Grid:
+            case Kind::ScrollGrid: {
+                auto [cell, n] = cell_size(c);
+                int cols = std::max(1, std::min(c.columns, n));
+                int rows = n == 0 ? 0 : (n + c.columns - 1) / c.columns;
+                if (n > 0) {
+                    content.x = static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * c.separation;
+                    content.y = static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * c.separation;
+                }
+                c.content_size = content;
+                if (c.kind == Kind::ScrollGrid) content.y = 0;  // the viewport scrolls instead
+                break;
+            }
+            default:
+                flow([&](Control& k) {
+                    Vec2 s = min(k);
+                    if (k.pos && c.kind == Kind::Control) {
+                        if (k.size) s = *k.size;
+                        s.x += k.pos->x;
+                        s.y += k.pos->y;
+                    }
+                    content.x = std::max(content.x, s.x);
+                    content.y = std::max(content.y, s.y);
+                });
+                break;
+        }
+        content.x += c.margin[0] + c.margin[2];
+        content.y += c.margin[1] + c.margin[3];
+        Vec2 out{std::max(content.x, c.min_size.x), std::max(content.y, c.min_size.y)};
+        if (c.size) out = *c.size;
+        return out;
+    }
+
+    std::pair<Vec2, int> cell_size(Control& c) {
+        Vec2 cell;
+        int n = 0;
+        for (auto& k : c.children())
+            if (in_flow(*k)) {
+                Vec2 s = min(*k);
+                cell.x = std::max(cell.x, s.x);
+                cell.y = std::max(cell.y, s.y);
+                ++n;
+            }
+        return {cell, n};
+    }
+
+    void box(Control& c, Rect r, bool vertical) {
+        Rect inner{r.x + c.margin[0], r.y + c.margin[1], r.w - c.margin[0] - c.margin[2],
+                   r.h - c.margin[1] - c.margin[3]};
+        float total = 0;
+        int n = 0, expanders = 0;
+        for (auto& k : c.children())
+            if (in_flow(*k)) {
+                Vec2 s = min(*k);
+                total += vertical ? s.y : s.x;
+                ++n;
+                if (vertical ? k->expand_v : k->expand_h) ++expanders;
+            }
+        if (n == 0) return;
+        total += c.separation * static_cast<float>(n - 1);
+        float room = vertical ? inner.h : inner.w;
+        float extra = std::max(0.0f, room - total);
+        float at = vertical ? inner.y : inner.x;
+        if (expanders == 0) {
+            if (c.align == Align::Center) at += extra / 2;
+            if (c.align == Align::End) at += extra;
+        }
+        for (auto& k : c.children()) {
+            if (!in_flow(*k)) continue;
+            Vec2 s = min(*k);
+            float main = vertical ? s.y : s.x;
+            if (expanders && (vertical ? k->expand_v : k->expand_h)) main += extra / static_cast<float>(expanders);
+            float cross_room = vertical ? inner.w : inner.h;
+            float cross_min = vertical ? s.x : s.y;
+            float cross = k->cross == Align::Fill ? cross_room : std::min(cross_min, cross_room);
+            float cross_at = vertical ? inner.x : inner.y;
+            if (k->cross == Align::Center) cross_at += (cross_room - cross) / 2;
+            if (k->cross == Align::End) cross_at += cross_room - cross;
+            if (vertical) arrange(*k, {cross_at, at, cross, main});
+            else arrange(*k, {at, cross_at, main, cross});
+            at += main + c.separation;
+        }
+    }
+
+    void grid(Control& c, Rect r) {
+        auto [cell, n] = cell_size(c);
+        if (n == 0) return;
+        int cols = std::max(1, std::min(c.columns, n));
+        float width = static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * c.separation;
+        float x0 = r.x + c.margin[0];
+        float avail = r.w - c.margin[0] - c.margin[2];
+        if (c.align == Align::Center) x0 += (avail - width) / 2;
+        if (c.align == Align::End) x0 += avail - width;
+        float y0 = r.y + c.margin[1];
+        if (c.kind == Kind::ScrollGrid) {
+            float max_scroll = std::max(0.0f, c.content_size.y + c.margin[1] + c.margin[3] - r.h);
+            c.scroll = std::clamp(c.scroll, 0.0f, max_scroll);
+            y0 -= c.scroll;
+        }
+        int i = 0;
+        for (auto& k : c.children()) {
+            if (!in_flow(*k)) continue;
+            int col = i % c.columns, row = i / c.columns;
+            Vec2 s = min(*k);
+            float cx = x0 + static_cast<float>(col) * (cell.x + c.separation);
+            float cy = y0 + static_cast<float>(row) * (cell.y + c.separation);
+            arrange(*k, {cx + (cell.x - s.x) / 2, cy + (cell.y - s.y) / 2, s.x, s.y});
+            ++i;
+        }
+    }
+
+    void placed(Control& k, Rect r) {
+        if (k.place == Place::Fill) return arrange(k, r);
+        Vec2 s = min(k);
+        float x = r.x, y = r.y;
+        switch (k.place) {
+            case Place::Center: x += (r.w - s.x) / 2; y += (r.h - s.y) / 2; break;
+            case Place::TopRight: x += r.w - s.x; break;
+            case Place::BottomLeft: y += r.h - s.y; break;
+            case Place::BottomRight: x += r.w - s.x; y += r.h - s.y; break;
+            case Place::BottomCenter: x += (r.w - s.x) / 2; y += r.h - s.y; break;
+            case Place::TopCenter: x += (r.w - s.x) / 2; break;
+            default: break;
+        }
+        arrange(k, {x + k.offset.x, y + k.offset.y, s.x, s.y});
+    }
+
+    Measurer& m_;
+    const ShownText& shown_;
+    std::unordered_map<const Control*, Vec2> cache_;
+};
+
+}  // namespace
+
+Vec2 minimum_size(Control& c, Measurer& m, const ShownText& shown) {
+    Pass p(m, shown);
+    return p.min(c);
+}
+
+void layout(Control& root, Rect area, Measurer& m, const ShownText& shown) {
+    Pass p(m, shown);
+    p.arrange(root, area);
+}
+
+}  // namespace ui

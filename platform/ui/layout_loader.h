@@ -1,0 +1,36 @@
+#pragma once
+// Builds a control tree from a layout file: {"settings": {...}, "styles": {...}, "root": {...}}.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "platform/ui/control.h"
+
+namespace ui {
+
+struct LayoutError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Layout {
+    std::unique_ptr<Control> root;
+    nlohmann::json settings = nlohmann::json::object();
+};
+
+// Shared looks: named style classes and the default font of text controls.
+struct Theme {
+    nlohmann::json styles = nlohmann::json::object();
+    std::string default_font_file;
+    int default_font_size = 48;
+};
+
+Theme parse_theme(const std::string& text);
+// Throws LayoutError, naming the offending node, on anything it cannot build.
+Layout parse_layout(const std::string& text, const Theme& theme);
+// One node (and its children) from its JSON form; used for controls made at run time too.
+std::unique_ptr<Control> build_control(const nlohmann::json& node, const Theme& theme,
+                                       const nlohmann::json& local_styles = nlohmann::json::object());
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+#include "platform/ui/translator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace ui {
+
+namespace {
+
+bool plain_code(const std::string& code) {
+    return !code.empty() && code.size() <= 16 &&
+           std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+std::string language_part(const std::string& code) {
+    std::string lang = code.substr(0, code.find_first_of("-_"));
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lang;
+}
+
+}  // namespace
+
+Translator::Translator(const platform::Assets& assets, std::vector<std::string> preferred)
+    : assets_(assets), preferred_(std::move(preferred)) {
+    if (auto text = assets_.read("assets/translations/languages.json")) {
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object() && j.contains("offered") && j["offered"].is_array())
+            for (auto& c : j["offered"])
+                if (c.is_string() && plain_code(c.get<std::string>())) offered_.push_back(c.get<std::string>());
+    }
+    set_locale("");
+}
+
+bool offered_has(const std::vector<std::string>& offered, const std::string& code) {
+    return std::find(offered.begin(), offered.end(), code) != offered.end();
+}
+
+std::string Translator::resolve(const std::string& code) const {
+    if (code.empty()) {
+        for (auto& p : preferred_) {
+            if (offered_has(offered_, p)) return p;
+            if (offered_has(offered_, language_part(p))) return language_part(p);
+        }
+        return "en";
+    }
+    if (offered_has(offered_, code)) return code;
+    if (offered_has(offered_, language_part(code))) return language_part(code);
+    return "en";
+}
+
+void Translator::set_locale(const std::string& code) {
+    locale_ = code;
+    language_ = resolve(code);
+}
+
+const std::map<std::string, std::string>* Translator::table(const std::string& code) const {
+    auto it = tables_.find(code);
+    if (it != tables_.end()) return &it->second;
+    auto& t = tables_[code];
+    // Codes come from the save record: only plain codes become file names.
+    if (plain_code(code)) {
+        if (auto text = assets_.read("assets/translations/" + code + ".json")) {
+            auto j = nlohmann::json::parse(*text, nullptr, false);
+            if (j.is_object())
+                for (auto& [k, v] : j.items())
+                    if (v.is_string()) t[k] = v.get<std::string>();
+        }
+    }
+    return &t;
+}
+
+std::string Translator::tr(const std::string& key) const {
+    if (key.empty()) return key;
+    for (const std::string* code : {&language_, static_cast<const std::string*>(nullptr)}) {
+        const auto* t = table(code ? *code : std::string("en"));
+        auto it = t->find(key);
+        if (it != t->end()) return it->second;
+    }
+    return key;
+}
+
+}  // namespace ui

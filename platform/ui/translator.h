@@ -1,0 +1,36 @@
+#pragma once
+// Interface texts by key, in the current locale: assets/translations/<code>.json.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace ui {
+
+class Translator {
+public:
+    // `preferred` are the system's languages, used when the locale is the empty code.
+    Translator(const platform::Assets& assets, std::vector<std::string> preferred);
+    void set_locale(const std::string& code);
+    // The code as it was set, unchanged ("" included).
+    const std::string& locale() const { return locale_; }
+    // The table in use: the code, else its language part, else English.
+    const std::string& language() const { return language_; }
+    // The text for key, or key itself when no table has it (names, numbers).
+    std::string tr(const std::string& key) const;
+    // Codes with a table, from assets/translations/languages.json.
+    const std::vector<std::string>& offered() const { return offered_; }
+
+private:
+    const std::map<std::string, std::string>* table(const std::string& code) const;
+    std::string resolve(const std::string& code) const;
+    const platform::Assets& assets_;
+    std::vector<std::string> preferred_;
+    std::vector<std::string> offered_;
+    std::string locale_, language_ = "en";
+    mutable std::map<std::string, std::map<std::string, std::string>> tables_;
+};
+
+}  // namespace ui

@@ -1,0 +1,203 @@
+#include "shell/app.h"
+
+#include <cmath>
+
+#include "platform/ui/layout_engine.h"
+
+namespace shell {
+
+namespace {
+
+nlohmann::json read_json_asset(platform::Assets& assets, const std::string& path) {
+    auto text = assets.read(path);
+    if (!text) return nlohmann::json::object();
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+ui::Theme load_theme(platform::Assets& assets) {
+    auto text = assets.read("assets/layouts/theme.json");
+    return text ? ui::parse_theme(*text) : ui::Theme{};
+}
+
+std::string probe_url(const nlohmann::json& settings) {
+    auto probe = settings.find("probe");
+    if (probe != settings.end() && probe->is_object() && probe->contains("url") && (*probe)["url"].is_string())
+        return (*probe)["url"].get<std::string>();
+    return "http://example.com/";
+}
+
+class FontMeasurer : public ui::Measurer {
+public:
+    explicit FontMeasurer(platform::Fonts& f) : fonts_(f) {}
+    ui::Vec2 text(const ui::Font& font, std::string_view t, float wrap) override {
+        auto s = fonts_.measure_text(font.file, font.size, t, wrap);
+        return {s.w, s.h};
+    }
+    ui::Vec2 image(const std::string& path) override {
+        auto s = fonts_.image_size(path);
+        return {s.w, s.h};
+    }
+
+private:
+    platform::Fonts& fonts_;
+};
+
+ui::Control* hit_in(ui::Control& c, float x, float y, bool clipped_out) {
+    if (!c.visible) return nullptr;
+    bool inside = c.rect.contains(x, y);
+    if (c.clip && !inside) return nullptr;
+    auto& kids = c.children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (ui::Control* h = hit_in(*kids[i], x, y, clipped_out)) return h;
+    if (inside && c.is_pressable()) return &c;
+    return nullptr;
+}
+
+ui::Control* scroll_parent(ui::Control* c) {
+    for (; c; c = c->parent())
+        if (c->kind == ui::Kind::ScrollGrid) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+App::App(platform::Platform& p)
+    : platform(p),
+      settings_(read_json_asset(p.assets, "assets/settings.json")),
+      translator_(p.assets, p.control.preferred_locales()),
+      save_(std::make_unique<progress::SaveSystem>(p.files, p.device, p.console,
+                                                   read_json_asset(p.assets, "assets/default_record.json"))),
+      audio_(p.sound),
+      locale_(std::make_unique<Locale>(p.fonts, *save_, translator_)),
+      app_timers_(p.clock.now_us()),
+      connection_(std::make_unique<CheckNConnection>(p.http, app_timers_, probe_url(settings_))),
+      screens_(
+          [&assets = p.assets](const std::string& name) {
+              auto text = assets.read("assets/layouts/" + name + ".json");
+              if (!text) throw ui::LayoutError("no layout for screen " + name);
+              return *text;
+          },
+          load_theme(p.assets)) {
+    register_screens(*this);
+}
+
+App::~App() = default;
+
+void App::start() {
+    change_screen("Splash");
+    apply_pending();
+    layout_now();
+}
+
+void App::apply_pending() {
+    if (!screens_.pending()) return;
+    pressed_ = nullptr;
+    drag_target_ = nullptr;
+    dragging_ = false;
+    screens_.apply(platform.clock.now_us());
+}
+
+void App::frame() {
+    int64_t now = platform.clock.now_us();
+    auto halted = [this] { return screens_.pending(); };
+    app_timers_.advance(now, halted);
+    apply_pending();
+    connection_->poll();
+    apply_pending();
+    if (ui::Screen* s = screen()) {
+        s->timers().advance(now, halted);
+        apply_pending();
+    }
+    if (ui::Screen* s = screen()) {
+        s->update();
+        apply_pending();
+    }
+    layout_now();
+}
+
+void App::layout_now() {
+    ui::Screen* s = screen();
+    if (!s) return;
+    FontMeasurer m(platform.fonts);
+    ui::layout(s->root(), {0, 0, kWidth, kHeight}, m, [this](const ui::Control& c) { return shown_text(c); });
+}
+
+std::string App::shown_text(const ui::Control& c) const {
+    return c.translate ? translator_.tr(c.text) : c.text;
+}
+
+bool App::press(ui::Control& c) {
+    if (!c.is_pressable() || c.disabled || !c.is_visible_in_tree()) return false;
+    if (c.toggle_mode) c.pressed = !c.pressed;
+    if (c.on_pressed) {
+        // The handler may replace the screen; keep it alive until it returns.
+        auto handler = c.on_pressed;
+        handler();
+    }
+    apply_pending();
+    return true;
+}
+
+void App::key(const std::string& name) {
+    if (ui::Screen* s = screen()) s->key(name);
+    apply_pending();
+}
+
+ui::Control* App::hit(float x, float y) {
+    ui::Screen* s = screen();
+    return s ? hit_in(s->root(), x, y, false) : nullptr;
+}
+
+void App::pointer_down(float x, float y) {
+    pressed_ = hit(x, y);
+    down_x_ = x;
+    down_y_ = y;
+    dragging_ = false;
+    drag_target_ = nullptr;
+    if (ui::Screen* s = screen()) {
+        // A drag may start on a tile inside a scrolling grid, or on the grid itself.
+        std::vector<ui::Control*> grids;
+        s->root().walk([&](ui::Control& c) {
+            if (c.kind == ui::Kind::ScrollGrid && c.is_visible_in_tree() && c.rect.contains(x, y)) grids.push_back(&c);
+        });
+        if (!grids.empty()) drag_target_ = grids.back();
+        if (pressed_ && scroll_parent(pressed_)) drag_target_ = scroll_parent(pressed_);
+    }
+    if (drag_target_) scroll_start_ = drag_target_->scroll;
+}
+
+void App::pointer_move(float x, float y) {
+    if (!drag_target_) return;
+    float dy = y - down_y_;
+    if (!dragging_ && std::fabs(dy) > 24) {
+        dragging_ = true;
+        pressed_ = nullptr;  // a drag is not a press
+    }
+    if (dragging_) {
+        drag_target_->scroll = scroll_start_ - dy;
+        layout_now();
+    }
+    (void)x;
+}
+
+void App::pointer_up(float x, float y) {
+    ui::Control* target = pressed_;
+    pressed_ = nullptr;
+    drag_target_ = nullptr;
+    if (dragging_) {
+        dragging_ = false;
+        return;
+    }
+    if (target && hit(x, y) == target) press(*target);
+}
+
+void App::delayed_switch(ui::Screen& s, const std::vector<std::string>& hide, const std::string& target,
+                         double seconds) {
+    audio_.play(effect::ButtonInterfacePressed);
+    for (auto& name : hide) s.get(name).visible = false;
+    s.get("Loading").visible = true;
+    s.timers().create(seconds, true, [this, target] { change_screen(target); }).start();
+}
+
+}  // namespace shell

@@ -1,0 +1,79 @@
+#pragma once
+// The app: the platform it runs on, the five app-wide services, the screens and the frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/translator.h"
+#include "progress/save_system.h"
+#include "shell/audio.h"
+#include "shell/check_n_connection.h"
+#include "shell/global.h"
+#include "shell/locale.h"
+
+namespace shell {
+
+class App {
+public:
+    static constexpr float kWidth = 1080, kHeight = 1920;
+
+    explicit App(platform::Platform& platform);
+    ~App();
+
+    // Opens the first screen.
+    void start();
+    // One frame at the clock's time: timers, probe, the screen's update, layout.
+    void frame();
+    // A press released inside the control, as a person would make it; false when the
+    // control (or an ancestor) is hidden or it is disabled or cannot be pressed.
+    bool press(ui::Control& control);
+    void key(const std::string& name);
+    // Pointer in canvas units; a press fires on release inside the pressed control.
+    void pointer_down(float x, float y);
+    void pointer_move(float x, float y);
+    void pointer_up(float x, float y);
+    ui::Control* hit(float x, float y);
+
+    void change_screen(const std::string& name) { screens_.request(name); }
+    // Click, hide the named controls, show `Loading`, switch when the one-shot timer fires.
+    void delayed_switch(ui::Screen& screen, const std::vector<std::string>& hide,
+                        const std::string& target, double seconds);
+    ui::Screen* screen() { return screens_.current(); }
+    ui::ScreenManager& screens() { return screens_; }
+    void layout_now();
+    std::string shown_text(const ui::Control& c) const;
+
+    platform::Platform& platform;
+    ui::Translator& translator() { return translator_; }
+    progress::SaveSystem& save_system() { return *save_; }
+    Audio& audio() { return audio_; }
+    Locale& locale() { return *locale_; }
+    Global& global() { return global_; }
+    CheckNConnection& connection() { return *connection_; }
+    // App-level settings from assets/settings.json.
+    const nlohmann::json& settings() const { return settings_; }
+
+private:
+    void apply_pending();
+    nlohmann::json settings_;
+    ui::Translator translator_;
+    std::unique_ptr<progress::SaveSystem> save_;
+    Audio audio_;
+    std::unique_ptr<Locale> locale_;
+    Global global_;
+    ui::TimerSet app_timers_;
+    std::unique_ptr<CheckNConnection> connection_;
+    ui::ScreenManager screens_;
+    ui::Control* pressed_ = nullptr;
+    float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
+    bool dragging_ = false;
+    ui::Control* drag_target_ = nullptr;
+};
+
+// Every screen of the game, registered by name.
+void register_screens(App& app);
+
+}  // namespace shell

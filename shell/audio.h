@@ -1,0 +1,40 @@
+#pragma once
+// The app-wide sound service: six named effects and the master on/off state.
+
+#include <string>
+
+#include "platform/services.h"
+#include "platform/ui/control.h"
+
+namespace shell {
+
+namespace effect {
+inline constexpr const char* ButtonInterfacePressed = "ButtonInterfacePressed";
+inline constexpr const char* InGameLetteraMessa = "InGameLetteraMessa";
+inline constexpr const char* InGameLetteraTolta = "InGameLetteraTolta";
+inline constexpr const char* InGameIndovinato = "InGameIndovinato";
+inline constexpr const char* Vento = "Vento";
+inline constexpr const char* Countdown = "Countdown";
+}  // namespace effect
+
+class Audio {
+public:
+    static constexpr const char* kIconSoundOn = "assets/pics/sound_on.webp";
+    static constexpr const char* kIconSoundOff = "assets/pics/sound_off.webp";
+
+    explicit Audio(platform::Sound& sound);
+    // "true" or "false"; in memory only, "true" at every start.
+    const std::string& audio_is_on() const { return audio_is_on_; }
+    void audio_on_off();
+    // Starts an effect whatever the state: a muted output keeps it silent.
+    void play(const std::string& effect);
+    // The icon shows the action a press would take: sound on shows "sound_off".
+    const char* icon() const { return audio_is_on_ == "true" ? kIconSoundOff : kIconSoundOn; }
+    void apply_icon(ui::Control& sound_texture) const { sound_texture.image = icon(); }
+
+private:
+    platform::Sound& sound_;
+    std::string audio_is_on_ = "true";
+};
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+// The one place where every screen of the game is known by name.
+
+#include "shell/app.h"
+#include "shell/placeholder.h"
+#include "shell/splash.h"
+
+namespace shell {
+
+void register_screens(App& app) {
+    auto& s = app.screens();
+    s.add("Splash", [&app] { return std::make_unique<Splash>(app); });
+    // Screens still to be built open as placeholders of their name.
+    for (const char* name : {"MainMenu", "Levels", "SingleLvl", "Player", "10Player", "TimeAttack", "NoConnection"})
+        s.add(name, [&app, n = std::string(name)] { return std::make_unique<Placeholder>(app, n); });
+}
+
+}  // namespace shell
