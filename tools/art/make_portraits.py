@@ -66,7 +66,7 @@ KITS = {
     "PE": ("#ffffff", "#d91023", "#1a1a1a", "sash"),
     "PL": ("#ffffff", "#dc143c", "#dc143c", "plain"),
     "PT": ("#a5151f", "#046a38", "#f4c430", "plain"),
-    "PY": ("#d52b1e", "#0038a8", "#0038a8", "stripes"),
+    "PY": ("#d52b1e", "#ffffff", "#0038a8", "stripes"),
     "RO": ("#fcd116", "#002b7f", "#002b7f", "plain"),
     "RS": ("#c6363c", "#0c4076", "#ffffff", "plain"),
     "RU": ("#d52b1e", "#0039a6", "#ffffff", "plain"),
@@ -191,7 +191,14 @@ def shirt_svg(key, code):
     outline = "#000000" if luminance(num_colour) > 140 else "#ffffff"
     if luminance(body) > 200 and luminance(num_colour) > 200:
         outline = "#000000"
-    parts.append(number_svg(shirt_number(key), num_colour, outline, 180, 332, 38))
+    number = shirt_number(key)
+    if pattern != "plain":
+        # A number straight on stripes or checks cannot be read: give it a patch.
+        width = 36 if number < 10 else 60
+        parts.append(f'<rect x="{180 - width / 2:.0f}" y="306" width="{width}" height="52" '
+                     f'rx="10" fill="#ffffff" opacity="0.95"/>')
+        outline = "#000000"
+    parts.append(number_svg(number, num_colour, outline, 180, 332, 38))
     return clip, "".join(parts)
 
 
