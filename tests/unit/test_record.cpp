@@ -1,0 +1,255 @@
+// The save record's readers, writers and queries.
+
+#include <climits>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "progress/save_system.h"
+#include "record_fixtures.h"
+
+using nlohmann::json;
+using progress::SaveSystem;
+
+namespace {
+
+struct RecordTest : ::testing::Test {
+    headless::MemoryFiles files;
+    headless::FixedDevice device;
+    headless::RecordingConsole console;
+    SaveSystem make(json default_record = fixtures::record()) {
+        return SaveSystem(files, device, console, std::move(default_record));
+    }
+};
+
+TEST(PlayerKey, IsLevelTextFollowedByIndexDigit) {
+    struct Case {
+        int level, index;
+        const char* key;
+    } cases[] = {{1, 0, "10"},   {1, 9, "19"},   {9, 9, "99"},  {10, 0, "100"},
+                 {10, 9, "109"}, {11, 0, "110"}, {33, 9, "339"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(progress::player_key(c.level, c.index), c.key) << c.level << "/" << c.index;
+    }
+}
+
+TEST_F(RecordTest, KeyHundredBelongsToLevelTenNotLevelOne) {
+    SaveSystem s = make();
+    s.set_player_field(100, "INDOVINATO", "true");
+    EXPECT_EQ(s.count_guessed_in_level(10), 1);
+    EXPECT_EQ(s.count_guessed_in_level(1), 0);
+    EXPECT_EQ(s.guessed_keys(), std::vector<int>{100});
+    EXPECT_EQ(s.lvl(100), 10);
+}
+
+TEST_F(RecordTest, QueriesOnTheDefaultRecord) {
+    SaveSystem s = make();
+    EXPECT_EQ(s.count_guessed(), 0);
+    for (int level = 1; level <= 33; ++level)
+        EXPECT_EQ(s.count_guessed_in_level(level), 0);
+    EXPECT_TRUE(s.guessed_keys().empty());
+    EXPECT_EQ(s.coins(), 100);
+    EXPECT_EQ(s.locale(), "");
+    EXPECT_EQ(s.ads(), "yes");
+}
+
+TEST_F(RecordTest, QueriesOnAnAllGuessedRecordWalkKeysInNumericOrder) {
+    SaveSystem s = make();
+    s.db = fixtures::all_guessed(fixtures::record());
+    EXPECT_EQ(s.count_guessed(), 330);
+    int total = 0;
+    for (int level = 1; level <= 33; ++level) {
+        EXPECT_EQ(s.count_guessed_in_level(level), 10) << level;
+        total += s.count_guessed_in_level(level);
+    }
+    EXPECT_EQ(total, 330);
+    std::vector<int> expected(330);
+    std::iota(expected.begin(), expected.end(), 10);
+    EXPECT_EQ(s.guessed_keys(), expected);
+}
+
+TEST_F(RecordTest, GuessingOneOfTwoRecordsOfOnePersonLeavesTheOther) {
+    json def = fixtures::record();
+    def["215"] = def["47"];
+    def["215"]["LVL"] = 21;
+    SaveSystem s = make(def);
+    s.set_player_field(47, "INDOVINATO", "true");
+    EXPECT_TRUE(s.is_guessed(47));
+    EXPECT_FALSE(s.is_guessed(215));
+}
+
+TEST_F(RecordTest, OnlyTheTextTrueAtANumericKeyCountsAsGuessed) {
+    SaveSystem s = make();
+    s.db["10"]["INDOVINATO"] = true;  // a boolean is not the flag text
+    s.db["11"]["INDOVINATO"] = "TRUE";
+    s.db["12"]["INDOVINATO"] = "true";
+    s.db["13"] = "true";                     // not an object
+    s.db["010"] = {{"INDOVINATO", "true"}};  // not the decimal text of a key
+    s.db["340"] = {{"INDOVINATO", "true"}};  // past the last key
+    s.db["5"] = {{"INDOVINATO", "true"}};
+    s.db.erase("14");  // missing: reads as the default, unguessed
+    EXPECT_EQ(s.guessed_keys(), std::vector<int>{12});
+    EXPECT_EQ(s.count_guessed(), 1);
+    EXPECT_EQ(s.count_guessed_in_level(1), 1);
+    EXPECT_EQ(s.count_guessed_in_level(0), 0);
+    EXPECT_EQ(s.count_guessed_in_level(34), 0);
+    EXPECT_EQ(s.count_guessed_in_level(INT_MAX), 0);
+}
+
+TEST_F(RecordTest, ARecordWithFewPlayersWorks) {
+    SaveSystem s = make(fixtures::record(3, 4));
+    s.set_player_field(31, "INDOVINATO", "true");
+    EXPECT_EQ(s.count_guessed(), 1);
+    EXPECT_EQ(s.guessed_keys(), std::vector<int>{31});
+    EXPECT_EQ(s.surname(10), "");
+    EXPECT_EQ(s.lvl(10), 0);
+    EXPECT_EQ(s.surname(40), "SURNAME40");
+}
+
+TEST(WholeNumber, CountsAreTruncatedAndClampedToTheIntRange) {
+    struct Case {
+        json value;
+        std::optional<int> expected;
+    } cases[] = {
+        {80, 80},
+        {80.0, 80},
+        {json::parse("80.0"), 80},
+        {80.9, 80},
+        {0, 0},
+        {-5, 0},
+        {-0.5, 0},
+        {-1e300, 0},
+        {1e300, INT_MAX},
+        {json::parse("18446744073709551615"), INT_MAX},
+        {json::parse("-9223372036854775808"), 0},
+        {static_cast<int64_t>(INT_MAX) + 1, INT_MAX},
+        {INT_MAX, INT_MAX},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {"80", std::nullopt},
+        {true, std::nullopt},
+        {nullptr, std::nullopt},
+        {json::array({80}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(progress::whole_number(c.value), c.expected) << c.value.dump();
+    }
+}
+
+TEST_F(RecordTest, OddCoinsReadAsWholeNumbersOrAsTheDefault) {
+    struct Case {
+        json value;
+        int expected;
+    } cases[] = {{json::parse("80.0"), 80},
+                 {std::numeric_limits<double>::infinity(), 100},
+                 {"80", 100},
+                 {false, 100},
+                 {json::object(), 100},
+                 {-20, 0},
+                 {json::parse("1e12"), INT_MAX}};
+    for (const Case& c : cases) {
+        SaveSystem s = make();
+        s.db["coins"] = c.value;
+        EXPECT_EQ(s.coins(), c.expected) << c.value.dump();
+        EXPECT_EQ(std::to_string(s.coins()), std::to_string(c.expected));
+    }
+    SaveSystem s = make();
+    s.db.erase("coins");
+    EXPECT_EQ(s.coins(), 100);
+}
+
+TEST_F(RecordTest, AMemberMissingFromBothRecordsReadsAsEmptyOrZero) {
+    json def = fixtures::record(1, 1);
+    def.erase("coins");
+    def.erase("ads");
+    def["11"].erase("SURNAME");
+    def["11"]["singole_comprate"] = "two";
+    SaveSystem s = make(def);
+    s.db["ads"] = 7;
+    EXPECT_EQ(s.coins(), 0);
+    EXPECT_EQ(s.ads(), "");
+    EXPECT_EQ(s.surname(11), "");
+    EXPECT_EQ(s.singole_comprate(11), 0);
+    EXPECT_EQ(s.indovinato(200), "");
+    EXPECT_EQ(s.url(-1), "");
+}
+
+TEST_F(RecordTest, OddPlayerFieldsReadAsTheDefaultPlayersFields) {
+    SaveSystem s = make();
+    s.db["20"]["SURNAME"] = 12;
+    s.db["20"]["NAME"] = nullptr;
+    s.db["20"]["ISO"] = json::array();
+    s.db["20"]["LVL"] = "2";
+    s.db["20"]["singole_comprate"] = 3.0;
+    s.db["21"] = json::array({1, 2});
+    s.db.erase("22");
+    s.db["23"] = json::object();
+
+    EXPECT_EQ(s.surname(20), "SURNAME20");
+    EXPECT_EQ(s.name(20), "NAME20");
+    EXPECT_EQ(s.iso(20), "IT");
+    EXPECT_EQ(s.lvl(20), 2);
+    EXPECT_EQ(s.singole_comprate(20), 3);
+    for (int key : {21, 22, 23}) {
+        EXPECT_EQ(s.surname(key), "SURNAME" + std::to_string(key));
+        EXPECT_EQ(s.url(key), "https://en.wikipedia.org/wiki/Player_" + std::to_string(key));
+        EXPECT_EQ(s.indovinato(key), "false");
+        EXPECT_EQ(s.viafalse(key), "false");
+        EXPECT_EQ(s.singole_comprate(key), 0);
+        EXPECT_EQ(s.lvl(key), 2);
+    }
+}
+
+TEST_F(RecordTest, AnEmptyNameIsKeptAsEmpty) {
+    json def = fixtures::record(1, 1);
+    def["15"]["NAME"] = "";
+    SaveSystem s = make(def);
+    EXPECT_EQ(s.name(15), "");
+    EXPECT_EQ(s.surname(15), "SURNAME15");
+}
+
+TEST_F(RecordTest, ReadersSurviveARecordThatIsNotAnObject) {
+    SaveSystem s = make();
+    for (json odd : {json::array({1}), json(3), json(nullptr)}) {
+        s.db = odd;
+        EXPECT_EQ(s.coins(), 100);
+        EXPECT_EQ(s.surname(10), "SURNAME10");
+        EXPECT_EQ(s.count_guessed(), 0);
+        s.set_coins(90);
+        EXPECT_EQ(s.coins(), 90);
+    }
+}
+
+TEST_F(RecordTest, DbAndDbResetStayApart) {
+    SaveSystem s = make();
+    EXPECT_EQ(s.db, s.db_reset);
+    for (int key = 10; key <= 339; ++key) {
+        EXPECT_EQ(s.db_reset[std::to_string(key)]["LVL"], key / 10);
+    }
+    s.set_coins(70);
+    s.set_locale("it");
+    s.set_player_field(55, "INDOVINATO", "true");
+    s.set_player_field(55, "singole_comprate", 2);
+    s.db["56"]["VIAFALSE"] = "true";
+    EXPECT_EQ(s.db_reset, fixtures::record());
+    EXPECT_EQ(s.coins(), 70);
+    EXPECT_EQ(s.locale(), "it");
+    EXPECT_TRUE(s.is_guessed(55));
+    EXPECT_EQ(s.singole_comprate(55), 2);
+    EXPECT_EQ(s.viafalse(56), "true");
+}
+
+TEST_F(RecordTest, SettingAFieldCreatesAMissingPlayer) {
+    SaveSystem s = make();
+    s.db.erase("77");
+    s.db["78"] = "broken";
+    s.set_player_field(77, "INDOVINATO", "true");
+    s.set_player_field(78, "VIAFALSE", "true");
+    EXPECT_TRUE(s.is_guessed(77));
+    EXPECT_EQ(s.viafalse(78), "true");
+    EXPECT_EQ(s.surname(77), "SURNAME77");
+    EXPECT_EQ(s.db["77"], json({{"INDOVINATO", "true"}}));
+}
+
+}  // namespace
