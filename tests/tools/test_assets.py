@@ -48,6 +48,7 @@ PICTURES = {
     "lock": (64, 128, True),
     "logo": (300, 500, True),
     "offline": (400, 800, True),
+    "splash": (600, 1000, True),
 }
 
 
@@ -186,15 +187,11 @@ def check_pictures(root, c):
         r, g, b = mean_colour(loaded["thumb_down"])
         c.expect(r > g + 30, f"thumb_down.webp: not mainly red ({r:.0f},{g:.0f},{b:.0f})")
 
-    for name in ("splash", "background"):
-        path = pics / f"{name}.webp"
-        if not c.expect(path.is_file(), f"{name}.webp: missing"):
-            continue
-        im, err = decode(path)
-        if c.expect(im is not None, f"{name}.webp: does not decode ({err})"):
-            c.expect(im.size == (1080, 1920), f"{name}.webp: {im.size}, not 1080x1920")
     background = pics / "background.webp"
-    if background.is_file():
+    if c.expect(background.is_file(), "background.webp: missing"):
+        im, err = decode(background)
+        if c.expect(im is not None, f"background.webp: does not decode ({err})"):
+            c.expect(im.size == (1080, 1920), f"background.webp: {im.size}, not 1080x1920")
         c.expect(background.stat().st_size <= 100 * 1024,
                  f"background.webp: {background.stat().st_size} bytes, too big for a backdrop")
 

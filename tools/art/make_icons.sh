@@ -23,7 +23,7 @@ coin         96   96  lossless
 lock         96   96  lossless
 logo        400  400  lossless
 offline     600  600  lossless
-splash     1080 1920  85
+splash      800  800  90
 background 1080 1920  70
 "
 
@@ -33,7 +33,7 @@ while read -r name w h enc; do
   if [[ "$enc" == lossless ]]; then
     cwebp -quiet -lossless -z 9 -metadata none "$tmp/$name.png" -o "$PICS/$name.webp"
   else
-    # Full-screen gradients: lossy keeps these small; -sharp_yuv avoids
+    # Big gradients: lossy keeps these small; -sharp_yuv avoids
     # colour fringes on the white pitch lines.
     cwebp -quiet -q "$enc" -m 6 -sharp_yuv -metadata none "$tmp/$name.png" -o "$PICS/$name.webp"
   fi
