@@ -20,7 +20,7 @@ import tempfile
 
 ART = pathlib.Path(__file__).resolve().parent
 ROOT = ART.parent.parent
-SIZE = 360
+SIZE = 512
 KEYS = range(10, 340)
 
 CODES = ("AR AT BA BE BG BR CH CL CM CO CR CZ DE DK DZ EG EN ES FR GA GH GR HR "
