@@ -12,7 +12,7 @@ namespace platform {
 
 // Monotonic time for frames and timers, and wall time for seeding.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual int64_t now_us() const = 0;
     virtual uint64_t seed_value() const = 0;
@@ -20,7 +20,7 @@ public:
 
 // Uniform whole numbers and shuffles; reseeded whenever a puzzle screen opens.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual void seed(uint64_t value) = 0;
     // The game's "seed from the clock": tests pin it to the scenario's seed.
@@ -39,7 +39,7 @@ public:
 
 // Whole files in the per-user data directory, by plain file name.
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     virtual bool exists(const std::string& name) const = 0;
     virtual bool remove(const std::string& name) = 0;
@@ -51,14 +51,14 @@ public:
 
 // The text that identifies this device; the save file's pass phrase.
 class DeviceId {
-public:
+  public:
     virtual ~DeviceId() = default;
     virtual std::string device_id() const = 0;
 };
 
 // Read-only asset root ("assets/...") plus mounted packs ("pg.zip:100.webp").
 class Assets {
-public:
+  public:
     virtual ~Assets() = default;
     virtual bool mount(const std::string& pack) = 0;
     virtual bool exists(const std::string& path) const = 0;
@@ -67,7 +67,7 @@ public:
 
 // Sound effects by name and the master mute.
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     virtual void play(const std::string& effect) = 0;
     virtual void set_muted(bool muted) = 0;
@@ -75,14 +75,14 @@ public:
 };
 
 class Browser {
-public:
+  public:
     virtual ~Browser() = default;
     virtual void open_url(const std::string& url) = 0;
 };
 
 // Console lines: notes to standard output, problems to the error stream.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void out(const std::string& line) = 0;
     virtual void err(const std::string& line) = 0;
@@ -107,7 +107,7 @@ enum class HttpOutcome {
 
 // One GET at a time, polled from the frame loop.
 class Http {
-public:
+  public:
     virtual ~Http() = default;
     // False (and nothing sent) while a request is pending.
     virtual bool start_get(const std::string& url) = 0;
@@ -117,7 +117,7 @@ public:
 
 // An ad network's banner; does nothing where there is none.
 class Ads {
-public:
+  public:
     virtual ~Ads() = default;
     virtual void hide() = 0;
     virtual void load() = 0;
@@ -125,7 +125,7 @@ public:
 };
 
 class AppControl {
-public:
+  public:
     virtual ~AppControl() = default;
     virtual void quit() = 0;
     // The system's preferred languages, most wanted first ("it", "pt-BR").
@@ -134,7 +134,7 @@ public:
 
 // Font faces and text and image metrics for layout. Faces are read once and cached.
 class Fonts {
-public:
+  public:
     virtual ~Fonts() = default;
     // Makes the face available; true when it can be used. A cached face reads no file.
     virtual bool load_face(const std::string& file) = 0;

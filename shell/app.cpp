@@ -22,13 +22,14 @@ ui::Theme load_theme(platform::Assets& assets) {
 
 std::string probe_url(const nlohmann::json& settings) {
     auto probe = settings.find("probe");
-    if (probe != settings.end() && probe->is_object() && probe->contains("url") && (*probe)["url"].is_string())
+    if (probe != settings.end() && probe->is_object() && probe->contains("url") &&
+        (*probe)["url"].is_string())
         return (*probe)["url"].get<std::string>();
     return "http://example.com/";
 }
 
 class FontMeasurer : public ui::Measurer {
-public:
+  public:
     explicit FontMeasurer(platform::Fonts& f) : fonts_(f) {}
     ui::Vec2 text(const ui::Font& font, std::string_view t, float wrap) override {
         auto s = fonts_.measure_text(font.file, font.size, t, wrap);
@@ -39,7 +40,7 @@ public:
         return {s.w, s.h};
     }
 
-private:
+  private:
     platform::Fonts& fonts_;
 };
 
@@ -66,8 +67,8 @@ App::App(platform::Platform& p)
     : platform(p),
       settings_(read_json_asset(p.assets, "assets/settings.json")),
       translator_(p.assets, p.control.preferred_locales()),
-      save_(std::make_unique<progress::SaveSystem>(p.files, p.device, p.console,
-                                                   read_json_asset(p.assets, "assets/default_record.json"))),
+      save_(std::make_unique<progress::SaveSystem>(
+          p.files, p.device, p.console, read_json_asset(p.assets, "assets/default_record.json"))),
       audio_(p.sound),
       locale_(std::make_unique<Locale>(p.fonts, *save_, translator_)),
       app_timers_(p.clock.now_us()),
@@ -120,7 +121,8 @@ void App::layout_now() {
     ui::Screen* s = screen();
     if (!s) return;
     FontMeasurer m(platform.fonts);
-    ui::layout(s->root(), {0, 0, kWidth, kHeight}, m, [this](const ui::Control& c) { return shown_text(c); });
+    ui::layout(s->root(), {0, 0, kWidth, kHeight}, m,
+               [this](const ui::Control& c) { return shown_text(c); });
 }
 
 std::string App::shown_text(const ui::Control& c) const {
@@ -159,7 +161,8 @@ void App::pointer_down(float x, float y) {
         // A drag may start on a tile inside a scrolling grid, or on the grid itself.
         std::vector<ui::Control*> grids;
         s->root().walk([&](ui::Control& c) {
-            if (c.kind == ui::Kind::ScrollGrid && c.is_visible_in_tree() && c.rect.contains(x, y)) grids.push_back(&c);
+            if (c.kind == ui::Kind::ScrollGrid && c.is_visible_in_tree() && c.rect.contains(x, y))
+                grids.push_back(&c);
         });
         if (!grids.empty()) drag_target_ = grids.back();
         if (pressed_ && scroll_parent(pressed_)) drag_target_ = scroll_parent(pressed_);
@@ -192,10 +195,11 @@ void App::pointer_up(float x, float y) {
     if (target && hit(x, y) == target) press(*target);
 }
 
-void App::delayed_switch(ui::Screen& s, const std::vector<std::string>& hide, const std::string& target,
-                         double seconds) {
+void App::delayed_switch(ui::Screen& s, const std::vector<std::string>& hide,
+                         const std::string& target, double seconds) {
     audio_.play(effect::ButtonInterfacePressed);
-    for (auto& name : hide) s.get(name).visible = false;
+    for (auto& name : hide)
+        s.get(name).visible = false;
     s.get("Loading").visible = true;
     s.timers().create(seconds, true, [this, target] { change_screen(target); }).start();
 }

@@ -17,7 +17,7 @@
 namespace shell {
 
 class App {
-public:
+  public:
     static constexpr float kWidth = 1080, kHeight = 1920;
 
     explicit App(platform::Platform& platform);
@@ -56,7 +56,7 @@ public:
     // App-level settings from assets/settings.json.
     const nlohmann::json& settings() const { return settings_; }
 
-private:
+  private:
     void apply_pending();
     nlohmann::json settings_;
     ui::Translator translator_;

@@ -2,7 +2,9 @@
 
 namespace shell {
 
-Audio::Audio(platform::Sound& sound) : sound_(sound) { sound_.set_muted(false); }
+Audio::Audio(platform::Sound& sound) : sound_(sound) {
+    sound_.set_muted(false);
+}
 
 void Audio::audio_on_off() {
     if (audio_is_on_ == "true") {
@@ -14,6 +16,8 @@ void Audio::audio_on_off() {
     }
 }
 
-void Audio::play(const std::string& name) { sound_.play(name); }
+void Audio::play(const std::string& name) {
+    sound_.play(name);
+}
 
 }  // namespace shell

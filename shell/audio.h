@@ -18,7 +18,7 @@ inline constexpr const char* Countdown = "Countdown";
 }  // namespace effect
 
 class Audio {
-public:
+  public:
     static constexpr const char* kIconSoundOn = "assets/pics/sound_on.webp";
     static constexpr const char* kIconSoundOff = "assets/pics/sound_off.webp";
 
@@ -32,7 +32,7 @@ public:
     const char* icon() const { return audio_is_on_ == "true" ? kIconSoundOff : kIconSoundOn; }
     void apply_icon(ui::Control& sound_texture) const { sound_texture.image = icon(); }
 
-private:
+  private:
     platform::Sound& sound_;
     std::string audio_is_on_ = "true";
 };

@@ -5,17 +5,28 @@ namespace shell {
 const char* outcome_message(platform::HttpOutcome o) {
     using platform::HttpOutcome;
     switch (o) {
-        case HttpOutcome::ChunkedBodySizeMismatch: return "RESULT_CHUNKED_BODY_SIZE_MISMATCH";
-        case HttpOutcome::CantConnect: return "RESULT_CANT_CONNECT";
-        case HttpOutcome::CantResolve: return "RESULT_CANT_RESOLVE";
-        case HttpOutcome::ConnectionError: return "RESULT_CONNECTION_ERROR";
-        case HttpOutcome::NoResponse: return "RESULT_NO_RESPONSE";
-        case HttpOutcome::BodySizeLimitExceeded: return "RESULT_BODY_SIZE_LIMIT_EXCEEDED";
-        case HttpOutcome::RequestFailed: return "RESULT_REQUEST_FAILED";
-        case HttpOutcome::DownloadFileCantOpen: return "RESULT_DOWNLOAD_FILE_CANT_OPEN";
-        case HttpOutcome::DownloadFileWriteError: return "RESULT_DOWNLOAD_FILE_WRITE_ERROR";
-        case HttpOutcome::RedirectLimitReached: return "RESULT_REDIRECT_LIMIT_REACHED";
-        default: return "";
+        case HttpOutcome::ChunkedBodySizeMismatch:
+            return "RESULT_CHUNKED_BODY_SIZE_MISMATCH";
+        case HttpOutcome::CantConnect:
+            return "RESULT_CANT_CONNECT";
+        case HttpOutcome::CantResolve:
+            return "RESULT_CANT_RESOLVE";
+        case HttpOutcome::ConnectionError:
+            return "RESULT_CONNECTION_ERROR";
+        case HttpOutcome::NoResponse:
+            return "RESULT_NO_RESPONSE";
+        case HttpOutcome::BodySizeLimitExceeded:
+            return "RESULT_BODY_SIZE_LIMIT_EXCEEDED";
+        case HttpOutcome::RequestFailed:
+            return "RESULT_REQUEST_FAILED";
+        case HttpOutcome::DownloadFileCantOpen:
+            return "RESULT_DOWNLOAD_FILE_CANT_OPEN";
+        case HttpOutcome::DownloadFileWriteError:
+            return "RESULT_DOWNLOAD_FILE_WRITE_ERROR";
+        case HttpOutcome::RedirectLimitReached:
+            return "RESULT_REDIRECT_LIMIT_REACHED";
+        default:
+            return "";
     }
 }
 
@@ -34,10 +45,17 @@ void CheckNConnection::poll() {
     if (!outcome) return;
     using platform::HttpOutcome;
     switch (*outcome) {
-        case HttpOutcome::Success: connection_success.emit(); break;
-        case HttpOutcome::TlsHandshakeError: error_ssl_handshake.emit(); break;
-        case HttpOutcome::Other: break;  // a time-out among them: no event
-        default: error_connection_failed.emit(static_cast<int>(*outcome), outcome_message(*outcome)); break;
+        case HttpOutcome::Success:
+            connection_success.emit();
+            break;
+        case HttpOutcome::TlsHandshakeError:
+            error_ssl_handshake.emit();
+            break;
+        case HttpOutcome::Other:
+            break;  // a time-out among them: no event
+        default:
+            error_connection_failed.emit(static_cast<int>(*outcome), outcome_message(*outcome));
+            break;
     }
 }
 

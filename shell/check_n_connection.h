@@ -11,7 +11,7 @@
 namespace shell {
 
 class CheckNConnection {
-public:
+  public:
     static constexpr double kTickSeconds = 3.0;
 
     CheckNConnection(platform::Http& http, ui::TimerSet& app_timers, std::string url);
@@ -24,7 +24,7 @@ public:
     void poll();
     const std::string& url() const { return url_; }
 
-private:
+  private:
     void tick();
     platform::Http& http_;
     std::string url_;

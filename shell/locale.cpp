@@ -39,7 +39,9 @@ void Locale::change_locale_main() {
     evaluated_ = true;
 }
 
-void Locale::apply_saved_language() { translator_.set_locale(save_.locale()); }
+void Locale::apply_saved_language() {
+    translator_.set_locale(save_.locale());
+}
 
 void Locale::choose_language(const std::string& code) {
     translator_.set_locale(code);

@@ -21,7 +21,7 @@ struct FontRow {
 FontRow font_for_locale(const std::string& code);
 
 class Locale {
-public:
+  public:
     Locale(platform::Fonts& fonts, progress::SaveSystem& save, ui::Translator& translator);
     std::shared_ptr<ui::Font> dynamic_font_new = std::make_shared<ui::Font>();
     // Sets the shared font from the record's locale; a face once loaded is reused.
@@ -31,7 +31,7 @@ public:
     // The menu's choice: translation locale, record, save.
     void choose_language(const std::string& code);
 
-private:
+  private:
     platform::Fonts& fonts_;
     progress::SaveSystem& save_;
     ui::Translator& translator_;

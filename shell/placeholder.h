@@ -8,12 +8,12 @@ namespace shell {
 class App;
 
 class Placeholder : public ui::Screen {
-public:
+  public:
     Placeholder(App& app, std::string name) : ui::Screen(std::move(name)), app_(app) {}
     void open() override;
     void key(const std::string& name) override;
 
-private:
+  private:
     App& app_;
 };
 

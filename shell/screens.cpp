@@ -1,6 +1,7 @@
 // The one place where every screen of the game is known by name.
 
 #include "shell/app.h"
+#include "shell/no_connection.h"
 #include "shell/placeholder.h"
 #include "shell/splash.h"
 
@@ -9,9 +10,11 @@ namespace shell {
 void register_screens(App& app) {
     auto& s = app.screens();
     s.add("Splash", [&app] { return std::make_unique<Splash>(app); });
+    s.add("NoConnection", [&app] { return std::make_unique<NoConnection>(app); });
     // Screens still to be built open as placeholders of their name.
-    for (const char* name : {"MainMenu", "Levels", "SingleLvl", "Player", "10Player", "TimeAttack", "NoConnection"})
-        s.add(name, [&app, n = std::string(name)] { return std::make_unique<Placeholder>(app, n); });
+    for (const char* name : {"MainMenu", "Levels", "SingleLvl", "Player", "10Player", "TimeAttack"})
+        s.add(name,
+              [&app, n = std::string(name)] { return std::make_unique<Placeholder>(app, n); });
 }
 
 }  // namespace shell

@@ -14,7 +14,9 @@ void Splash::open() {
     if (save.file_exists()) {
         save.load();
         app_.locale().apply_saved_language();
-        timers().create(setting_number("delay", 1.5), true, [this] { _on_Timer_timeout(); }).start();
+        timers()
+            .create(setting_number("delay", 1.5), true, [this] { _on_Timer_timeout(); })
+            .start();
     } else {
         get("FirstRun").visible = true;
     }
@@ -30,6 +32,8 @@ void Splash::_on_Ok_pressed() {
     app_.change_screen("MainMenu");
 }
 
-void Splash::_on_Timer_timeout() { app_.change_screen("MainMenu"); }
+void Splash::_on_Timer_timeout() {
+    app_.change_screen("MainMenu");
+}
 
 }  // namespace shell

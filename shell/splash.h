@@ -9,11 +9,11 @@ namespace shell {
 class App;
 
 class Splash : public ui::Screen {
-public:
+  public:
     explicit Splash(App& app) : ui::Screen("Splash"), app_(app) {}
     void open() override;
 
-private:
+  private:
     void _on_Terms_pressed();
     void _on_Ok_pressed();
     void _on_Timer_timeout();

@@ -9,6 +9,7 @@ namespace shell {
 
 bool is_web_address(const std::string& url);
 // Opens the address, or refuses it with a console line.
-void open_web_address(platform::Browser& browser, platform::Console& console, const std::string& url);
+void open_web_address(platform::Browser& browser, platform::Console& console,
+                      const std::string& url);
 
 }  // namespace shell

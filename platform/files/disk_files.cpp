@@ -35,7 +35,9 @@ DiskFiles::DiskFiles(std::string directory) : dir_(std::move(directory)) {
     if (!dir_.empty() && dir_.back() == '/') dir_.pop_back();
 }
 
-std::string DiskFiles::path(const std::string& name) const { return dir_ + "/" + name; }
+std::string DiskFiles::path(const std::string& name) const {
+    return dir_ + "/" + name;
+}
 
 bool DiskFiles::exists(const std::string& name) const {
     struct stat st {};

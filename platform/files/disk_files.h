@@ -8,7 +8,7 @@
 namespace platform {
 
 class DiskFiles : public Files {
-public:
+  public:
     explicit DiskFiles(std::string directory);
     bool exists(const std::string& name) const override;
     bool remove(const std::string& name) override;
@@ -17,7 +17,7 @@ public:
     bool rename(const std::string& from, const std::string& to) override;
     const std::string& directory() const { return dir_; }
 
-private:
+  private:
     std::string path(const std::string& name) const;
     std::string dir_;
 };

@@ -78,7 +78,8 @@ platform::Fonts::Size webp_size(std::string_view b) {
     }
     if (chunk == "VP8L" && b.size() >= 25) {
         uint32_t bits = u8(21) | u8(22) << 8 | u8(23) << 16 | u8(24) << 24;
-        return {static_cast<float>((bits & 0x3fff) + 1), static_cast<float>(((bits >> 14) & 0x3fff) + 1)};
+        return {static_cast<float>((bits & 0x3fff) + 1),
+                static_cast<float>(((bits >> 14) & 0x3fff) + 1)};
     }
     return {};
 }
@@ -150,7 +151,8 @@ platform::Fonts::Size MetricFonts::measure_text(const std::string&, int size, st
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         size_t points = 0;
         for (unsigned char c : line)
             if ((c & 0xC0) != 0x80) ++points;
@@ -180,7 +182,7 @@ platform::Fonts::Size MetricFonts::image_size(const std::string& path) {
 HeadlessPlatform::HeadlessPlatform(const std::string& asset_root)
     : assets(asset_root),
       fonts(assets),
-      platform{clock,   random, files, device, assets,  sound,
-               browser, console, http, ads,    control, fonts} {}
+      platform{clock,   random,  files, device, assets,  sound,
+               browser, console, http,  ads,    control, fonts} {}
 
 }  // namespace headless

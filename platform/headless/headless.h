@@ -13,19 +13,19 @@ namespace headless {
 
 // Time moves only when a test says so.
 class ManualClock : public platform::Clock {
-public:
+  public:
     int64_t now_us() const override { return now_; }
     uint64_t seed_value() const override { return static_cast<uint64_t>(now_); }
     void set(int64_t us) { now_ = us; }
     void advance(int64_t us) { now_ += us; }
 
-private:
+  private:
     int64_t now_ = 0;
 };
 
 // Deterministic: seeding "from the clock" reuses the seed the test gave.
 class SeededRandom : public platform::Random {
-public:
+  public:
     explicit SeededRandom(uint64_t seed = 1) : seed_(seed), gen_(seed) {}
     void seed(uint64_t value) override {
         seed_ = value;
@@ -36,13 +36,13 @@ public:
         return static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(0, n - 1)(gen_));
     }
 
-private:
+  private:
     uint64_t seed_;
     std::mt19937_64 gen_;
 };
 
 class MemoryFiles : public platform::Files {
-public:
+  public:
     bool exists(const std::string& name) const override { return files.count(name) != 0; }
     bool remove(const std::string& name) override { return files.erase(name) != 0; }
     std::optional<std::string> read(const std::string& name) const override {
@@ -69,7 +69,7 @@ public:
 };
 
 class FixedDevice : public platform::DeviceId {
-public:
+  public:
     explicit FixedDevice(std::string id = "test-device") : id(std::move(id)) {}
     std::string device_id() const override { return id; }
     std::string id;
@@ -77,7 +77,7 @@ public:
 
 // Reads assets from the source tree; mounts are recorded and make "pack:name" paths readable.
 class DirAssets : public platform::Assets {
-public:
+  public:
     explicit DirAssets(std::string root);
     bool mount(const std::string& pack) override;
     bool exists(const std::string& path) const override;
@@ -85,30 +85,30 @@ public:
     std::vector<std::string> mounts;
     mutable int reads = 0;
 
-private:
+  private:
     std::string root_;
     std::map<std::string, std::map<std::string, std::string>> packs_;
 };
 
 class RecordingSound : public platform::Sound {
-public:
+  public:
     void play(const std::string& effect) override { started.push_back(effect); }
     void set_muted(bool m) override { muted_ = m; }
     bool muted() const override { return muted_; }
     std::vector<std::string> started;
 
-private:
+  private:
     bool muted_ = false;
 };
 
 class RecordingBrowser : public platform::Browser {
-public:
+  public:
     void open_url(const std::string& url) override { opened.push_back(url); }
     std::vector<std::string> opened;
 };
 
 class RecordingConsole : public platform::Console {
-public:
+  public:
     struct Line {
         bool error;
         std::string text;
@@ -120,7 +120,7 @@ public:
 
 // Every request ends on the next poll with the outcome the test chose.
 class ScriptedHttp : public platform::Http {
-public:
+  public:
     bool start_get(const std::string& url) override;
     std::optional<platform::HttpOutcome> poll() override;
     platform::HttpOutcome outcome = platform::HttpOutcome::Success;
@@ -128,13 +128,13 @@ public:
     int latency_polls = 0;
     std::vector<std::string> requested;
 
-private:
+  private:
     bool pending_ = false;
     int waited_ = 0;
 };
 
 class RecordingAds : public platform::Ads {
-public:
+  public:
     void hide() override { calls.push_back("hide"); }
     void load() override { calls.push_back("load"); }
     void fit() override { calls.push_back("fit"); }
@@ -142,7 +142,7 @@ public:
 };
 
 class RecordingControl : public platform::AppControl {
-public:
+  public:
     void quit() override { quit_requested = true; }
     std::vector<std::string> preferred_locales() const override { return locales; }
     bool quit_requested = false;
@@ -151,7 +151,7 @@ public:
 
 // Faces are "read" once per file; text is measured from its length, images from their headers.
 class MetricFonts : public platform::Fonts {
-public:
+  public:
     explicit MetricFonts(const platform::Assets& assets) : assets_(assets) {}
     bool load_face(const std::string& file) override;
     Size measure_text(const std::string& file, int size, std::string_view text,
@@ -159,7 +159,7 @@ public:
     Size image_size(const std::string& path) override;
     int face_reads = 0;
 
-private:
+  private:
     const platform::Assets& assets_;
     std::set<std::string> faces_;
     std::map<std::string, Size> images_;

@@ -56,10 +56,14 @@ std::optional<Color> parse_color(std::string_view t) {
 
 std::optional<Place> place_from_name(std::string_view n) {
     static constexpr std::pair<const char*, Place> table[] = {
-        {"flow", Place::Flow},           {"fill", Place::Fill},
-        {"center", Place::Center},       {"top_left", Place::TopLeft},
-        {"top_right", Place::TopRight},  {"bottom_left", Place::BottomLeft},
-        {"bottom_right", Place::BottomRight}, {"bottom_center", Place::BottomCenter},
+        {"flow", Place::Flow},
+        {"fill", Place::Fill},
+        {"center", Place::Center},
+        {"top_left", Place::TopLeft},
+        {"top_right", Place::TopRight},
+        {"bottom_left", Place::BottomLeft},
+        {"bottom_right", Place::BottomRight},
+        {"bottom_center", Place::BottomCenter},
         {"top_center", Place::TopCenter},
     };
     for (auto& [name, p] : table)
@@ -86,7 +90,8 @@ Control& Control::add(Kind k, std::string n) {
 Control& Control::insert(size_t index, std::unique_ptr<Control> child) {
     child->parent_ = this;
     index = std::min(index, children_.size());
-    auto it = children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    auto it =
+        children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     return **it;
 }
 
@@ -96,7 +101,9 @@ void Control::remove(Control& child) {
     if (it != children_.end()) children_.erase(it);
 }
 
-void Control::clear_children() { children_.clear(); }
+void Control::clear_children() {
+    children_.clear();
+}
 
 Control* Control::find(std::string_view n) {
     for (auto& c : children_) {
@@ -115,7 +122,8 @@ void Control::find_all(std::string_view n, std::vector<Control*>& out) {
 
 void Control::walk(const std::function<void(Control&)>& f) {
     f(*this);
-    for (auto& c : children_) c->walk(f);
+    for (auto& c : children_)
+        c->walk(f);
 }
 
 bool Control::is_visible_in_tree() const {

@@ -34,7 +34,9 @@ struct Vec2 {
 };
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
 };
 
 struct Color {
@@ -51,7 +53,17 @@ struct Font {
 };
 
 // Where a control sits relative to its parent when it is not part of the parent's flow.
-enum class Place { Flow, Fill, Center, TopLeft, TopRight, BottomLeft, BottomRight, BottomCenter, TopCenter };
+enum class Place {
+    Flow,
+    Fill,
+    Center,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    BottomCenter,
+    TopCenter
+};
 std::optional<Place> place_from_name(std::string_view name);
 
 enum class Align { Begin, Center, End, Fill };
@@ -67,7 +79,7 @@ struct Style {
 };
 
 class Control {
-public:
+  public:
     Control(Kind kind, std::string name) : kind(kind), name(std::move(name)) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -117,14 +129,14 @@ public:
     std::optional<Vec2> pos;  // inside a plain Control parent
     std::optional<Vec2> size;
     Place place = Place::Flow;
-    Vec2 offset;                // nudges a placed control
+    Vec2 offset;  // nudges a placed control
     bool expand_h = false, expand_v = false;
-    Align cross = Align::Fill;  // how a box child fills the cross axis
+    Align cross = Align::Fill;   // how a box child fills the cross axis
     Align align = Align::Begin;  // how a box packs children when none expands
     float separation = 0;
     int columns = 1;
     float margin[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    float scroll = 0;               // ScrollGrid's vertical offset
+    float scroll = 0;                // ScrollGrid's vertical offset
 
     // Computed by the layout engine, in canvas units.
     Rect rect;
@@ -133,7 +145,7 @@ public:
     // Fired when a press is released inside the control.
     std::function<void()> on_pressed;
 
-private:
+  private:
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> children_;
 };

@@ -8,11 +8,13 @@ namespace ui {
 
 namespace {
 
-bool in_flow(const Control& c) { return c.visible && c.place == Place::Flow; }
+bool in_flow(const Control& c) {
+    return c.visible && c.place == Place::Flow;
+}
 
 // Minimum sizes are computed once per layout pass and reused by the arrange step.
 class Pass {
-public:
+  public:
     Pass(Measurer& m, const ShownText& shown) : m_(m), shown_(shown) {}
 
     Vec2 min(Control& c) {
@@ -26,10 +28,16 @@ public:
     void arrange(Control& c, Rect r) {
         c.rect = r;
         switch (c.kind) {
-            case Kind::VBox: box(c, r, true); break;
-            case Kind::HBox: box(c, r, false); break;
+            case Kind::VBox:
+                box(c, r, true);
+                break;
+            case Kind::HBox:
+                box(c, r, false);
+                break;
             case Kind::Grid:
-            case Kind::ScrollGrid: grid(c, r); break;
+            case Kind::ScrollGrid:
+                grid(c, r);
+                break;
             case Kind::Center:
                 for (auto& k : c.children())
                     if (in_flow(*k)) {
@@ -64,7 +72,7 @@ public:
             if (k->visible && k->place != Place::Flow) placed(*k, r);
     }
 
-private:
+  private:
     Vec2 compute(Control& c) {
         Vec2 content;
         auto flow = [&](auto&& f) {
@@ -76,9 +84,10 @@ private:
             case Kind::Button: {
                 std::string t = shown_(c);
                 if (!t.empty() && c.font) {
-                    float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
-                                                              (c.kind == Kind::Button ? 2 * kButtonPadX : 0))
-                                        : 0;
+                    float wrap =
+                        c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
+                                                    (c.kind == Kind::Button ? 2 * kButtonPadX : 0))
+                               : 0;
                     content = m_.text(*c.font, t, wrap);
                 }
                 if (c.kind == Kind::Button) {
@@ -116,8 +125,10 @@ private:
                 int cols = std::max(1, std::min(c.columns, n));
                 int rows = n == 0 ? 0 : (n + c.columns - 1) / c.columns;
                 if (n > 0) {
-                    content.x = static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * c.separation;
-                    content.y = static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * c.separation;
+                    content.x = static_cast<float>(cols) * cell.x +
+                                static_cast<float>(cols - 1) * c.separation;
+                    content.y = static_cast<float>(rows) * cell.y +
+                                static_cast<float>(rows - 1) * c.separation;
                 }
                 c.content_size = content;
                 if (c.kind == Kind::ScrollGrid) content.y = 0;  // the viewport scrolls instead
@@ -181,15 +192,18 @@ private:
             if (!in_flow(*k)) continue;
             Vec2 s = min(*k);
             float main = vertical ? s.y : s.x;
-            if (expanders && (vertical ? k->expand_v : k->expand_h)) main += extra / static_cast<float>(expanders);
+            if (expanders && (vertical ? k->expand_v : k->expand_h))
+                main += extra / static_cast<float>(expanders);
             float cross_room = vertical ? inner.w : inner.h;
             float cross_min = vertical ? s.x : s.y;
             float cross = k->cross == Align::Fill ? cross_room : std::min(cross_min, cross_room);
             float cross_at = vertical ? inner.x : inner.y;
             if (k->cross == Align::Center) cross_at += (cross_room - cross) / 2;
             if (k->cross == Align::End) cross_at += cross_room - cross;
-            if (vertical) arrange(*k, {cross_at, at, cross, main});
-            else arrange(*k, {at, cross_at, main, cross});
+            if (vertical)
+                arrange(*k, {cross_at, at, cross, main});
+            else
+                arrange(*k, {at, cross_at, main, cross});
             at += main + c.separation;
         }
     }
@@ -198,7 +212,8 @@ private:
         auto [cell, n] = cell_size(c);
         if (n == 0) return;
         int cols = std::max(1, std::min(c.columns, n));
-        float width = static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * c.separation;
+        float width =
+            static_cast<float>(cols) * cell.x + static_cast<float>(cols - 1) * c.separation;
         float x0 = r.x + c.margin[0];
         float avail = r.w - c.margin[0] - c.margin[2];
         if (c.align == Align::Center) x0 += (avail - width) / 2;
@@ -226,13 +241,29 @@ private:
         Vec2 s = min(k);
         float x = r.x, y = r.y;
         switch (k.place) {
-            case Place::Center: x += (r.w - s.x) / 2; y += (r.h - s.y) / 2; break;
-            case Place::TopRight: x += r.w - s.x; break;
-            case Place::BottomLeft: y += r.h - s.y; break;
-            case Place::BottomRight: x += r.w - s.x; y += r.h - s.y; break;
-            case Place::BottomCenter: x += (r.w - s.x) / 2; y += r.h - s.y; break;
-            case Place::TopCenter: x += (r.w - s.x) / 2; break;
-            default: break;
+            case Place::Center:
+                x += (r.w - s.x) / 2;
+                y += (r.h - s.y) / 2;
+                break;
+            case Place::TopRight:
+                x += r.w - s.x;
+                break;
+            case Place::BottomLeft:
+                y += r.h - s.y;
+                break;
+            case Place::BottomRight:
+                x += r.w - s.x;
+                y += r.h - s.y;
+                break;
+            case Place::BottomCenter:
+                x += (r.w - s.x) / 2;
+                y += r.h - s.y;
+                break;
+            case Place::TopCenter:
+                x += (r.w - s.x) / 2;
+                break;
+            default:
+                break;
         }
         arrange(k, {x + k.offset.x, y + k.offset.y, s.x, s.y});
     }

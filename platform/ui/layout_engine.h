@@ -10,7 +10,7 @@
 namespace ui {
 
 class Measurer {
-public:
+  public:
     virtual ~Measurer() = default;
     virtual Vec2 text(const Font& font, std::string_view text, float wrap_width) = 0;
     virtual Vec2 image(const std::string& path) = 0;

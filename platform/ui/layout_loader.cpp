@@ -38,18 +38,30 @@ Color color(const json& v, const std::string& where, const char* key) {
 void apply_style(Style& s, const json& j, const std::string& where) {
     if (!j.is_object()) fail(where, "style must be an object");
     for (auto& [k, v] : j.items()) {
-        if (k == "bg") s.bg = color(v, where, "bg");
-        else if (k == "fg") s.fg = color(v, where, "fg");
-        else if (k == "bg_pressed") s.bg_pressed = color(v, where, "bg_pressed");
-        else if (k == "bg_disabled") s.bg_disabled = color(v, where, "bg_disabled");
-        else if (k == "fg_disabled") s.fg_disabled = color(v, where, "fg_disabled");
-        else if (k == "border") s.border = color(v, where, "border");
-        else if (k == "shadow") s.shadow = color(v, where, "shadow");
-        else if (k == "radius") s.radius = num(v, where, "radius");
-        else if (k == "border_width") s.border_width = num(v, where, "border_width");
-        else if (k == "nine_slice") s.nine_slice = str(v, where, "nine_slice");
-        else if (k == "slice") s.slice = num(v, where, "slice");
-        else fail(where, "unknown style key " + k);
+        if (k == "bg")
+            s.bg = color(v, where, "bg");
+        else if (k == "fg")
+            s.fg = color(v, where, "fg");
+        else if (k == "bg_pressed")
+            s.bg_pressed = color(v, where, "bg_pressed");
+        else if (k == "bg_disabled")
+            s.bg_disabled = color(v, where, "bg_disabled");
+        else if (k == "fg_disabled")
+            s.fg_disabled = color(v, where, "fg_disabled");
+        else if (k == "border")
+            s.border = color(v, where, "border");
+        else if (k == "shadow")
+            s.shadow = color(v, where, "shadow");
+        else if (k == "radius")
+            s.radius = num(v, where, "radius");
+        else if (k == "border_width")
+            s.border_width = num(v, where, "border_width");
+        else if (k == "nine_slice")
+            s.nine_slice = str(v, where, "nine_slice");
+        else if (k == "slice")
+            s.slice = num(v, where, "slice");
+        else
+            fail(where, "unknown style key " + k);
     }
 }
 
@@ -64,7 +76,8 @@ std::unique_ptr<Control> build(const json& node, const Theme& theme, const json&
                                const std::string& parent_where) {
     if (depth > kMaxDepth) fail(parent_where, "layout nested too deeply");
     if (!node.is_object()) fail(parent_where, "a node must be an object");
-    std::string type = node.contains("type") ? str(node.at("type"), parent_where, "type") : "Control";
+    std::string type =
+        node.contains("type") ? str(node.at("type"), parent_where, "type") : "Control";
     auto kind = kind_from_name(type);
     if (!kind) fail(parent_where, "unknown control type " + type);
     std::string name = node.contains("name") ? str(node.at("name"), parent_where, "name") : "";
@@ -73,52 +86,76 @@ std::unique_ptr<Control> build(const json& node, const Theme& theme, const json&
 
     if (*kind == Kind::Label || *kind == Kind::Button) {
         if (!theme.default_font_file.empty())
-            c->font = std::make_shared<Font>(Font{theme.default_font_file, theme.default_font_size});
+            c->font =
+                std::make_shared<Font>(Font{theme.default_font_file, theme.default_font_size});
     }
     if (*kind == Kind::ScrollGrid) c->clip = true;
 
     // Classes first, so a node's own style keys override them.
     if (node.contains("class")) {
         const json& cls = node.at("class");
-        if (cls.is_string()) apply_class(c->style, cls.get<std::string>(), theme, local, where);
+        if (cls.is_string())
+            apply_class(c->style, cls.get<std::string>(), theme, local, where);
         else if (cls.is_array()) {
-            for (auto& one : cls) apply_class(c->style, str(one, where, "class"), theme, local, where);
-        } else fail(where, "class must be a text or a list");
+            for (auto& one : cls)
+                apply_class(c->style, str(one, where, "class"), theme, local, where);
+        } else
+            fail(where, "class must be a text or a list");
     }
 
     for (auto& [k, v] : node.items()) {
         if (k == "type" || k == "name" || k == "class" || k == "children") continue;
-        if (k == "visible") c->visible = v.is_boolean() ? v.get<bool>() : (fail(where, "visible must be true/false"), true);
-        else if (k == "disabled") c->disabled = v.is_boolean() ? v.get<bool>() : (fail(where, "disabled must be true/false"), false);
-        else if (k == "flat") c->flat = v.is_boolean() && v.get<bool>();
-        else if (k == "toggle") c->toggle_mode = v.is_boolean() && v.get<bool>();
-        else if (k == "clip") c->clip = v.is_boolean() && v.get<bool>();
-        else if (k == "text") c->text = str(v, where, "text");
-        else if (k == "wrap") c->wrap = v.is_boolean() && v.get<bool>();
-        else if (k == "translate") c->translate = v.is_boolean() && v.get<bool>();
+        if (k == "visible")
+            c->visible =
+                v.is_boolean() ? v.get<bool>() : (fail(where, "visible must be true/false"), true);
+        else if (k == "disabled")
+            c->disabled = v.is_boolean() ? v.get<bool>()
+                                         : (fail(where, "disabled must be true/false"), false);
+        else if (k == "flat")
+            c->flat = v.is_boolean() && v.get<bool>();
+        else if (k == "toggle")
+            c->toggle_mode = v.is_boolean() && v.get<bool>();
+        else if (k == "clip")
+            c->clip = v.is_boolean() && v.get<bool>();
+        else if (k == "text")
+            c->text = str(v, where, "text");
+        else if (k == "wrap")
+            c->wrap = v.is_boolean() && v.get<bool>();
+        else if (k == "translate")
+            c->translate = v.is_boolean() && v.get<bool>();
         else if (k == "font") {
             if (!v.is_array() || v.size() != 2) fail(where, "font must be [file, size]");
             float size = num(v[1], where, "font size");
             if (size < 1 || size > 400) fail(where, "font size out of range");
-            c->font = std::make_shared<Font>(Font{str(v[0], where, "font"), static_cast<int>(size)});
-        } else if (k == "image") c->image = str(v, where, "image");
-        else if (k == "keep_aspect") c->image_keep_aspect = v.is_boolean() && v.get<bool>();
-        else if (k == "cover") c->image_cover = v.is_boolean() && v.get<bool>();
+            c->font =
+                std::make_shared<Font>(Font{str(v[0], where, "font"), static_cast<int>(size)});
+        } else if (k == "image")
+            c->image = str(v, where, "image");
+        else if (k == "keep_aspect")
+            c->image_keep_aspect = v.is_boolean() && v.get<bool>();
+        else if (k == "cover")
+            c->image_cover = v.is_boolean() && v.get<bool>();
         else if (k == "text_align") {
             auto a = align_from_name(str(v, where, "text_align"));
             if (!a) fail(where, "text_align must be begin/center/end");
             c->text_align = *a;
-        } else if (k == "style") apply_style(c->style, v, where);
-        else if (k == "min_size") c->min_size = vec2(v, where, "min_size");
-        else if (k == "pos") c->pos = vec2(v, where, "pos");
-        else if (k == "size") c->size = vec2(v, where, "size");
-        else if (k == "offset") c->offset = vec2(v, where, "offset");
+        } else if (k == "style")
+            apply_style(c->style, v, where);
+        else if (k == "min_size")
+            c->min_size = vec2(v, where, "min_size");
+        else if (k == "pos")
+            c->pos = vec2(v, where, "pos");
+        else if (k == "size")
+            c->size = vec2(v, where, "size");
+        else if (k == "offset")
+            c->offset = vec2(v, where, "offset");
         else if (k == "place") {
             auto p = place_from_name(str(v, where, "place"));
             if (!p) fail(where, "unknown place");
             c->place = *p;
         } else if (k == "expand") {
-            std::string e = v.is_boolean() ? (v.get<bool>() ? "both" : "none") : str(v, where, "expand");
+            std::string e =
+                v.is_boolean() ? (v.get<bool>() ? "both" : "none") : str(v, where, "expand");
             c->expand_h = e == "h" || e == "both";
             c->expand_v = e == "v" || e == "both";
         } else if (k == "cross") {
@@ -129,7 +166,8 @@ std::unique_ptr<Control> build(const json& node, const Theme& theme, const json&
             auto a = align_from_name(str(v, where, "align"));
             if (!a) fail(where, "align must be begin/center/end");
             c->align = *a;
-        } else if (k == "separation") c->separation = num(v, where, "separation");
+        } else if (k == "separation")
+            c->separation = num(v, where, "separation");
         else if (k == "columns") {
             float n = num(v, where, "columns");
             if (n < 1 || n > 100) fail(where, "columns out of range");
@@ -137,17 +175,22 @@ std::unique_ptr<Control> build(const json& node, const Theme& theme, const json&
         } else if (k == "margin") {
             if (v.is_number()) {
                 float m = num(v, where, "margin");
-                for (float& x : c->margin) x = m;
+                for (float& x : c->margin)
+                    x = m;
             } else if (v.is_array() && v.size() == 4) {
-                for (size_t i = 0; i < 4; ++i) c->margin[i] = num(v[i], where, "margin");
-            } else fail(where, "margin must be a number or [l, t, r, b]");
-        } else fail(where, "unknown key " + k);
+                for (size_t i = 0; i < 4; ++i)
+                    c->margin[i] = num(v[i], where, "margin");
+            } else
+                fail(where, "margin must be a number or [l, t, r, b]");
+        } else
+            fail(where, "unknown key " + k);
     }
 
     if (node.contains("children")) {
         const json& kids = node.at("children");
         if (!kids.is_array()) fail(where, "children must be a list");
-        for (auto& kid : kids) c->add(build(kid, theme, local, depth + 1, where));
+        for (auto& kid : kids)
+            c->add(build(kid, theme, local, depth + 1, where));
     }
     return c;
 }

@@ -30,7 +30,8 @@ Theme parse_theme(const std::string& text);
 // Throws LayoutError, naming the offending node, on anything it cannot build.
 Layout parse_layout(const std::string& text, const Theme& theme);
 // One node (and its children) from its JSON form; used for controls made at run time too.
-std::unique_ptr<Control> build_control(const nlohmann::json& node, const Theme& theme,
-                                       const nlohmann::json& local_styles = nlohmann::json::object());
+std::unique_ptr<Control> build_control(
+    const nlohmann::json& node, const Theme& theme,
+    const nlohmann::json& local_styles = nlohmann::json::object());
 
 }  // namespace ui

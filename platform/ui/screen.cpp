@@ -4,7 +4,9 @@ namespace ui {
 
 Control& Screen::get(std::string_view n) {
     Control* c = find(n);
-    if (!c) throw MissingControl("screen " + name_ + ": its layout has no control named " + std::string(n));
+    if (!c)
+        throw MissingControl("screen " + name_ + ": its layout has no control named " +
+                             std::string(n));
     return *c;
 }
 

@@ -22,7 +22,7 @@ struct MissingControl : std::runtime_error {
 };
 
 class Screen {
-public:
+  public:
     explicit Screen(std::string name) : name_(std::move(name)) {}
     virtual ~Screen() = default;
     Screen(const Screen&) = delete;
@@ -36,6 +36,8 @@ public:
     virtual void update() {}
     // A physical key: a letter ("A", "É"), "Backspace" or "Escape".
     virtual void key(const std::string& /*name*/) {}
+    // The surname being spelled on a puzzle screen ("" elsewhere); lets tests type the answer.
+    virtual std::string current_surname() const { return {}; }
 
     Control& root() { return *root_; }
     // Strict lookup: a control the screen needs and its layout lacks fails loudly.
@@ -52,7 +54,7 @@ public:
     // Used by the screen manager.
     void attach(Layout layout, int64_t now_us);
 
-private:
+  private:
     std::string name_;
     std::unique_ptr<Control> root_;
     nlohmann::json settings_ = nlohmann::json::object();
@@ -63,11 +65,12 @@ private:
 
 // Switches between screens by name; a switch asked for in a handler happens when it returns.
 class ScreenManager {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Screen>()>;
     using LayoutSource = std::function<std::string(const std::string& screen)>;
 
-    ScreenManager(LayoutSource source, Theme theme) : source_(std::move(source)), theme_(std::move(theme)) {}
+    ScreenManager(LayoutSource source, Theme theme)
+        : source_(std::move(source)), theme_(std::move(theme)) {}
     void add(const std::string& name, Factory f) { factories_[name] = std::move(f); }
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
 
@@ -81,7 +84,7 @@ public:
     // Builds a screen with its layout without making it current (for layout checks).
     std::unique_ptr<Screen> build(const std::string& name, int64_t now_us);
 
-private:
+  private:
     LayoutSource source_;
     Theme theme_;
     std::map<std::string, Factory> factories_;

@@ -8,7 +8,7 @@
 namespace ui {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
@@ -28,13 +28,13 @@ public:
         cancel_ = nullptr;
     }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 template <class... Args>
 class Signal {
-public:
+  public:
     [[nodiscard]] Subscription connect(std::function<void(Args...)> f) {
         int id = next_id_++;
         slots_->push_back({id, std::move(f)});
@@ -49,14 +49,15 @@ public:
         auto copy = *slots_;
         for (auto& slot : copy) {
             bool alive = false;
-            for (auto& s : *slots_) alive = alive || s.id == slot.id;
+            for (auto& s : *slots_)
+                alive = alive || s.id == slot.id;
             if (alive) slot.f(args...);
         }
     }
 
     size_t listeners() const { return slots_->size(); }
 
-private:
+  private:
     struct Slot {
         int id;
         std::function<void(Args...)> f;

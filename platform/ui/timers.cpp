@@ -38,7 +38,9 @@ void Timer::resume() {
     deadline_ = set_.now() + left_;
 }
 
-void Timer::set_wait(double seconds) { wait_us_ = to_us(seconds); }
+void Timer::set_wait(double seconds) {
+    wait_us_ = to_us(seconds);
+}
 
 double Timer::time_left() const {
     if (!running_) return 0;
@@ -46,7 +48,8 @@ double Timer::time_left() const {
 }
 
 Timer& TimerSet::create(double seconds, bool one_shot, std::function<void()> on_timeout) {
-    timers_.push_back(std::unique_ptr<Timer>(new Timer(*this, seconds, one_shot, std::move(on_timeout))));
+    timers_.push_back(
+        std::unique_ptr<Timer>(new Timer(*this, seconds, one_shot, std::move(on_timeout))));
     return *timers_.back();
 }
 
@@ -64,8 +67,10 @@ void TimerSet::advance(int64_t now_us, const std::function<bool()>& halted) {
         if (!next) break;
         // Handlers see the moment the timer was due, so chained timers keep their rhythm.
         now_ = std::max(now_, next->deadline_);
-        if (next->one_shot_) next->running_ = false;
-        else next->deadline_ += next->wait_us_;
+        if (next->one_shot_)
+            next->running_ = false;
+        else
+            next->deadline_ += next->wait_us_;
         if (next->on_timeout_) next->on_timeout_();
     }
     now_ = std::max(now_, now_us);

@@ -11,7 +11,7 @@ namespace ui {
 class TimerSet;
 
 class Timer {
-public:
+  public:
     void start();  // (re)starts a full interval from now
     void stop();
     void pause();   // keeps what is left of the interval
@@ -22,7 +22,7 @@ public:
     void set_wait(double seconds);
     double time_left() const;
 
-private:
+  private:
     friend class TimerSet;
     Timer(TimerSet& set, double seconds, bool one_shot, std::function<void()> f);
     TimerSet& set_;
@@ -35,14 +35,14 @@ private:
 
 // Owns timers for a lifetime (a screen, or the app); they die with it.
 class TimerSet {
-public:
+  public:
     explicit TimerSet(int64_t now_us = 0) : now_(now_us) {}
     Timer& create(double seconds, bool one_shot, std::function<void()> on_timeout);
     // Fires every timer due up to now_us, earliest first; stops early once halted() says so.
     void advance(int64_t now_us, const std::function<bool()>& halted = {});
     int64_t now() const { return now_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<Timer>> timers_;
     int64_t now_;
 };

@@ -10,12 +10,14 @@ namespace {
 
 bool plain_code(const std::string& code) {
     return !code.empty() && code.size() <= 16 &&
-           std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+           std::all_of(code.begin(), code.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 std::string language_part(const std::string& code) {
     std::string lang = code.substr(0, code.find_first_of("-_"));
-    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lang.begin(), lang.end(), lang.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lang;
 }
 
@@ -27,7 +29,8 @@ Translator::Translator(const platform::Assets& assets, std::vector<std::string> 
         auto j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_object() && j.contains("offered") && j["offered"].is_array())
             for (auto& c : j["offered"])
-                if (c.is_string() && plain_code(c.get<std::string>())) offered_.push_back(c.get<std::string>());
+                if (c.is_string() && plain_code(c.get<std::string>()))
+                    offered_.push_back(c.get<std::string>());
     }
     set_locale("");
 }

@@ -10,7 +10,7 @@
 namespace ui {
 
 class Translator {
-public:
+  public:
     // `preferred` are the system's languages, used when the locale is the empty code.
     Translator(const platform::Assets& assets, std::vector<std::string> preferred);
     void set_locale(const std::string& code);
@@ -23,7 +23,7 @@ public:
     // Codes with a table, from assets/translations/languages.json.
     const std::vector<std::string>& offered() const { return offered_; }
 
-private:
+  private:
     const std::map<std::string, std::string>* table(const std::string& code) const;
     std::string resolve(const std::string& code) const;
     const platform::Assets& assets_;
