@@ -1,0 +1,158 @@
+#include "modes/levels.h"
+
+#include <charconv>
+
+#include "platform/ui/layout_loader.h"
+#include "shell/app.h"
+
+namespace modes {
+
+namespace {
+
+// The level a button stands for, from its name; 0 for a name that is not a level.
+int level_of(const ui::Control& button) {
+    int level = 0;
+    const char* first = button.name.data();
+    const char* last = first + button.name.size();
+    auto [end, ec] = std::from_chars(first, last, level);
+    if (ec != std::errc() || end != last || level < 1 || level > 33) return 0;
+    return level;
+}
+
+ui::Control* child_named(ui::Control& parent, const std::string& name) {
+    for (auto& kid : parent.children())
+        if (kid->name == name) return kid.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void Levels::open() {
+    gruppo1_ = &get("Gruppo1");
+    gruppo2_ = &get("Gruppo2");
+    gruppo1_->visible = true;
+    gruppo2_->visible = false;
+    pag = 1;
+    get("Loading").visible = false;
+    on_pressed("Page2sx", [this] { _on_Page2sx_pressed(); });
+    on_pressed("Page2dx", [this] { _on_Page2dx_pressed(); });
+    on_pressed("BackMain", [this] { _on_BackMain_pressed(); });
+    if (ui::Control* label = find("PageLabel")) label->text = "1 / 2";
+
+    count_indovinati_tot = 0;
+    treat_page(*gruppo1_);
+    treat_page(*gruppo2_);
+    check_blocco_lvl();
+}
+
+void Levels::key(const std::string& name) {
+    if (name == "Escape") _on_BackMain_pressed();
+}
+
+void Levels::treat_page(ui::Control& page) {
+    auto& save = app_.save_system();
+    for (auto& kid : page.children()) {
+        ui::Control& button = *kid;
+        int level = level_of(button);
+        if (level == 0)
+            throw ui::LayoutError("screen Levels: " + page.name + " holds " + button.name +
+                                  ", which is not a level button");
+        button.on_pressed = [this, &button] { button_pressed(button); };
+        int count_indovinati = save.count_guessed_in_level(level);
+        count_indovinati_tot += count_indovinati;
+        if (count_indovinati == 10) {
+            button.text = "";
+            button.image = kCheckImage;
+        } else {
+            count_label(button, level, false).text = std::to_string(count_indovinati) + "/10";
+        }
+    }
+}
+
+void Levels::check_blocco_lvl() {
+    for (int z = 3; z <= 33; ++z) {
+        int threshold = pg_lvl(z);
+        if (threshold <= count_indovinati_tot) continue;
+        ui::Control* button = child_named(z <= 15 ? *gruppo1_ : *gruppo2_, std::to_string(z));
+        if (!button) continue;
+        button->disabled = true;
+        button->text = "";
+        count_label(*button, z, true).text =
+            "- " + std::to_string(threshold - count_indovinati_tot);
+        auto lock =
+            settings().value("templates", nlohmann::json::object()).value("lock", nlohmann::json());
+        if (lock.is_object() && !child_named(*button, "Lock" + std::to_string(z))) {
+            lock["name"] = "Lock" + std::to_string(z);
+            button->add(ui::build_control(lock, app_.screens().theme()));
+        }
+    }
+}
+
+// The level's count label, made anew from the layout's template with the open or the
+// locked look; its font is fixed whatever the language.
+ui::Control& Levels::count_label(ui::Control& button, int level, bool locked) {
+    std::string name = "Label" + std::to_string(level);
+    if (ui::Control* old = child_named(button, name)) button.remove(*old);
+    auto templates = settings().value("templates", nlohmann::json::object());
+    nlohmann::json node = templates.value(
+        "count_label",
+        nlohmann::json{{"type", "Label"}, {"place", "bottom_center"}, {"min_size", {90, 60}}});
+    if (locked && templates.contains("locked_label")) node.merge_patch(templates["locked_label"]);
+    node["name"] = name;
+    node["translate"] = false;
+    auto label = ui::build_control(node, app_.screens().theme());
+    label->place = ui::Place::BottomCenter;
+    label->min_size.x = std::max(label->min_size.x, 90.0f);
+    label->min_size.y = std::max(label->min_size.y, 60.0f);
+    label->font = std::make_shared<ui::Font>(ui::Font{kCountFont, kCountFontSize});
+    return button.add(std::move(label));
+}
+
+void Levels::button_pressed(ui::Control& button) {
+    leaving_ = true;
+    gruppo1_->visible = false;
+    gruppo2_->visible = false;
+    get("Loading").visible = true;
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    app_.global().lvl_scelto = level_of(button);
+    timers().create(setting_number("delay", 0.6), true, [this] { _on_Timer_timeout(); }).start();
+}
+
+void Levels::_on_Timer_timeout() {
+    go_to_lvl();
+}
+
+void Levels::go_to_lvl() {
+    app_.change_screen("SingleLvl");
+}
+
+void Levels::_on_Page2sx_pressed() {
+    change_page();
+}
+
+void Levels::_on_Page2dx_pressed() {
+    change_page();
+}
+
+void Levels::change_page() {
+    // The pages stay hidden under the loading overlay once a level is chosen.
+    if (leaving_) return;
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    if (pag == 2) {
+        gruppo1_->visible = true;
+        gruppo2_->visible = false;
+        pag = 1;
+    } else {
+        gruppo2_->visible = true;
+        gruppo1_->visible = false;
+        pag = 2;
+    }
+    if (ui::Control* label = find("PageLabel")) label->text = std::to_string(pag) + " / 2";
+}
+
+void Levels::_on_BackMain_pressed() {
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    app_.change_screen("MainMenu");
+}
+
+}  // namespace modes

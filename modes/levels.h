@@ -1,0 +1,48 @@
+#pragma once
+// The level map: 33 level buttons on two pages, their guessed counts, the completed
+// levels' check image and the locks that open as the guessed total grows.
+
+#include <string>
+
+#include "platform/ui/screen.h"
+
+namespace shell {
+class App;
+}
+
+namespace modes {
+
+class Levels : public ui::Screen {
+  public:
+    static constexpr const char* kCheckImage = "assets/pics/check.webp";
+    static constexpr const char* kCountFont = "assets/fonts/arial.ttf";
+    static constexpr int kCountFontSize = 35;
+
+    explicit Levels(shell::App& app) : ui::Screen("Levels"), app_(app) {}
+    void open() override;
+    void key(const std::string& name) override;
+
+    // Guessed total a level needs before it opens; levels 1 and 2 need none.
+    static int pg_lvl(int level) { return level <= 2 ? 0 : 10 * (level - 2); }
+
+  private:
+    void treat_page(ui::Control& page);
+    void check_blocco_lvl();
+    ui::Control& count_label(ui::Control& button, int level, bool locked);
+    void button_pressed(ui::Control& button);
+    void _on_Timer_timeout();
+    void go_to_lvl();
+    void _on_Page2sx_pressed();
+    void _on_Page2dx_pressed();
+    void change_page();
+    void _on_BackMain_pressed();
+
+    shell::App& app_;
+    ui::Control* gruppo1_ = nullptr;
+    ui::Control* gruppo2_ = nullptr;
+    int pag = 1;
+    int count_indovinati_tot = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace modes

@@ -1,0 +1,39 @@
+#pragma once
+// The level screen: the chosen level's ten portraits with their check marks, the level's
+// guessed count, and the ways on to a player's puzzle and back to the map.
+
+#include <string>
+
+#include "platform/ui/screen.h"
+
+namespace shell {
+class App;
+}
+
+namespace modes {
+
+class SingleLvl : public ui::Screen {
+  public:
+    explicit SingleLvl(shell::App& app) : ui::Screen("SingleLvl"), app_(app) {}
+    void open() override;
+    // Keeps the check marks in step with the record.
+    void update() override;
+    void key(const std::string& name) override;
+
+  private:
+    void count_indovinati_refresh();
+    void button_pressed(ui::Control& button);
+    void _on_Timer_timeout();
+    void go_to_player();
+    void _on_BackMain_pressed();
+    void _on_Timer2back_timeout();
+    void go_back_to_lvl();
+    void leave();
+
+    shell::App& app_;
+    int lvl_ = 0;
+    ui::Control* checks_[10] = {};
+    bool leaving_ = false;
+};
+
+}  // namespace modes
