@@ -73,6 +73,11 @@ class ScreenManager {
         : source_(std::move(source)), theme_(std::move(theme)) {}
     void add(const std::string& name, Factory f) { factories_[name] = std::move(f); }
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto& [name, f] : factories_) out.push_back(name);
+        return out;
+    }
 
     void request(const std::string& name) { pending_ = name; }
     bool pending() const { return !pending_.empty(); }

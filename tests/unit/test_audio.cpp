@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "shell/audio.h"
+
+namespace {
+
+TEST(Audio, StartsOnAndTwoTogglesComeBack) {
+    headless::RecordingSound sound;
+    sound.set_muted(true);  // whatever the output was, a start turns sound on
+    shell::Audio audio(sound);
+    EXPECT_EQ(audio.audio_is_on(), "true");
+    EXPECT_FALSE(sound.muted());
+    audio.audio_on_off();
+    EXPECT_EQ(audio.audio_is_on(), "false");
+    EXPECT_TRUE(sound.muted());
+    audio.audio_on_off();
+    EXPECT_EQ(audio.audio_is_on(), "true");
+    EXPECT_FALSE(sound.muted());
+}
+
+TEST(Audio, EffectsStartWhileMuted) {
+    headless::RecordingSound sound;
+    shell::Audio audio(sound);
+    audio.audio_on_off();
+    audio.play(shell::effect::InGameLetteraMessa);
+    ASSERT_EQ(sound.started.size(), 1u);
+    EXPECT_EQ(sound.started[0], "InGameLetteraMessa");
+    EXPECT_TRUE(sound.muted());
+}
+
+TEST(Audio, IconShowsTheOppositeState) {
+    headless::RecordingSound sound;
+    shell::Audio audio(sound);
+    ui::Control icon(ui::Kind::TextureRect, "SoundTexture");
+    audio.apply_icon(icon);
+    EXPECT_EQ(icon.image, "assets/pics/sound_off.webp");
+    audio.audio_on_off();
+    audio.apply_icon(icon);
+    EXPECT_EQ(icon.image, "assets/pics/sound_on.webp");
+}
+
+}  // namespace

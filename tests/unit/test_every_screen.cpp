@@ -1,0 +1,70 @@
+// Every screen opens on its own layout, and every layout file builds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+#include "platform/ui/layout_loader.h"
+#include "shell/app.h"
+
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Opens the screen on a record where every player is guessed, as a full game would be.
+void open_screen(const std::string& name) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    shell::App app(hp.platform);
+    app.start();
+    auto& save = app.save_system();
+    for (int k = 10; k <= 339; ++k)
+        save.set_player_field(k, "INDOVINATO", "true");
+    save.save();
+    app.global().lvl_scelto = 12;
+    app.global().player_scelto = "3";
+    app.change_screen(name);
+    app.frame();
+    ASSERT_NE(app.screen(), nullptr);
+    // Run a few seconds of frames so per-frame updates and timers touch their controls too.
+    for (int i = 1; i <= 300; ++i) {
+        hp.clock.set(i * 1000000LL / 60);
+        app.frame();
+    }
+}
+
+TEST(EveryScreen, OpensOnItsLayout) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    shell::App app(hp.platform);
+    auto names = app.screens().names();
+    ASSERT_GE(names.size(), 8u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(open_screen(name));
+    }
+}
+
+TEST(EveryLayout, Builds) {
+    auto dir = std::filesystem::path(QUIZ_SOURCE_DIR) / "assets/layouts";
+    ui::Theme theme = ui::parse_theme(slurp(dir / "theme.json"));
+    int built = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "theme.json")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string text = slurp(entry.path());
+        // Shared fragments have no screen of their own but must build all the same.
+        EXPECT_NO_THROW(ui::parse_layout(text, theme));
+        ++built;
+    }
+    EXPECT_GT(built, 0);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The UI core: timers, strict lookups, the layout loader's refusals and the layout engine.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/layout_engine.h"
+#include "platform/ui/layout_loader.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/timers.h"
+
+namespace {
+
+TEST(Timers, RepeatingPauseResumeKeepsTheRestOfTheInterval) {
+    ui::TimerSet set(0);
+    int fired = 0;
+    ui::Timer& t = set.create(1.0, false, [&] { ++fired; });
+    t.start();
+    set.advance(2'500'000);
+    EXPECT_EQ(fired, 2);
+    t.pause();
+    set.advance(10'000'000);
+    EXPECT_EQ(fired, 2);
+    EXPECT_NEAR(t.time_left(), 0.5, 1e-9);
+    t.resume();
+    set.advance(10'400'000);
+    EXPECT_EQ(fired, 2);
+    set.advance(10'500'000);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(Timers, OneShotFiresOnceAndHaltStopsLaterTimers) {
+    ui::TimerSet set(0);
+    int a = 0, b = 0;
+    bool halt = false;
+    set.create(1.0, true, [&] { ++a, halt = true; }).start();
+    set.create(1.5, true, [&] { ++b; }).start();
+    set.advance(5'000'000, [&] { return halt; });
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);  // a switch asked for by the first handler stops the rest
+}
+
+class Probe : public ui::Screen {
+  public:
+    Probe() : ui::Screen("Probe") {}
+    void open() override { get("Missing"); }
+};
+
+TEST(Screen, StrictLookupNamesTheScreenAndControl) {
+    ui::Theme theme;
+    ui::ScreenManager m(
+        [](const std::string&) { return std::string(R"({"root": {"name": "Root"}})"); }, theme);
+    m.add("Probe", [] { return std::make_unique<Probe>(); });
+    m.request("Probe");
+    try {
+        m.apply(0);
+        FAIL() << "no exception";
+    } catch (const ui::MissingControl& e) {
+        EXPECT_STREQ(e.what(), "screen Probe: its layout has no control named Missing");
+    }
+}
+
+TEST(LayoutLoader, RefusesBadInputWithWhere) {
+    ui::Theme theme;
+    struct Case {
+        const char* text;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"[]", "must be an object"},
+        {"{\"root\": {\"type\": \"Wobble\"}}", "unknown control type Wobble"},
+        {"{\"root\": {\"name\": \"A\", \"children\": [{\"name\": \"B\", \"min_size\": [1]}]}}",
+         "layout/A/B: min_size"},
+        {"{\"root\": {\"style\": {\"bg\": \"red\"}}}", "bg must be #rrggbb"},
+        {"{\"root\": {\"class\": \"nope\"}}", "unknown style class nope"},
+        {"{\"root\": {\"font\": [\"f.ttf\", 100000]}}", "font size out of range"},
+        {"{\"root\": {\"colour\": 1}}", "unknown key colour"},
+        {"not json", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ui::parse_layout(c.text, theme);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const ui::LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.part), std::string::npos) << e.what();
+        }
+    }
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "{\"children\": [";
+    deep += "{}";
+    for (int i = 0; i < 100; ++i)
+        deep += "]}";
+    EXPECT_THROW(ui::parse_layout("{\"root\": " + deep + "}", theme), ui::LayoutError);
+}
+
+class FixedMeasurer : public ui::Measurer {
+  public:
+    ui::Vec2 text(const ui::Font&, std::string_view, float) override { return {0, 0}; }
+    ui::Vec2 image(const std::string&) override { return {0, 0}; }
+};
+
+TEST(LayoutEngine, BoxesGridsAndOverlays) {
+    ui::Theme theme;
+    auto layout =
+        ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "separation": 10, "children": [
+        {"name": "A", "min_size": [100, 50]},
+        {"name": "Hidden", "min_size": [100, 500], "visible": false},
+        {"name": "B", "min_size": [100, 50], "expand": "v"},
+        {"type": "Grid", "name": "G", "columns": 3, "separation": 5, "align": "center", "children": [
+            {"name": "c0", "min_size": [100, 100]}, {"name": "c1", "min_size": [100, 100]},
+            {"name": "c2", "min_size": [100, 100]}, {"name": "c3", "min_size": [100, 100]}]},
+        {"name": "Over", "place": "bottom_right", "min_size": [40, 40]}]}})",
+                         theme);
+    FixedMeasurer m;
+    ui::layout(*layout.root, {0, 0, 1080, 1920}, m, [](const ui::Control& c) { return c.text; });
+    ui::Control& root = *layout.root;
+    EXPECT_FLOAT_EQ(root.find("A")->rect.y, 0);
+    EXPECT_FLOAT_EQ(root.find("A")->rect.w, 1080);  // boxes fill the cross axis by default
+    // The hidden child takes no room; B takes what is left over.
+    EXPECT_FLOAT_EQ(root.find("B")->rect.y, 60);
+    float grid_h = 2 * 100 + 5;
+    EXPECT_FLOAT_EQ(root.find("B")->rect.h, 1920 - 50 - 10 - 10 - grid_h);
+    ui::Control& c3 = *root.find("c3");
+    EXPECT_FLOAT_EQ(c3.rect.x, (1080 - 310) / 2.0f);  // wraps to the second row, centred grid
+    EXPECT_FLOAT_EQ(c3.rect.y, root.find("c0")->rect.y + 105);
+    EXPECT_FLOAT_EQ(root.find("Over")->rect.x, 1040);
+    EXPECT_FLOAT_EQ(root.find("Over")->rect.y, 1880);
+}
+
+}  // namespace
