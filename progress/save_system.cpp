@@ -35,10 +35,6 @@ std::string player_key(int level, int index) {
     return std::to_string(level) + std::to_string(index);
 }
 
-std::string record_text(const json& record) {
-    return record.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // Every number in the record is a count, so values are truncated to whole numbers and
 // clamped to 0 .. INT_MAX; a value that is not finite is no number at all.
 std::optional<int> whole_number(const json& value) {

@@ -1,6 +1,7 @@
 // The save record's readers, writers and queries.
 
 #include <climits>
+#include <cstdint>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,27 @@ TEST_F(RecordTest, SettingAFieldCreatesAMissingPlayer) {
     EXPECT_EQ(s.viafalse(78), "true");
     EXPECT_EQ(s.surname(77), "SURNAME77");
     EXPECT_EQ(s.db["77"], json({{"INDOVINATO", "true"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The save text must be exactly the library's compact text, with bad UTF-8 replaced.
+TEST(RecordText, IsTheCompactJsonTextOfTheRecord) {
+    json odd = {{"plain", "ABC xyz-09"},
+                {"accents", "ÖZIL ĆORLUKA Ğ"},
+                {"escapes", {"q\"", "b\\", "/", "\t", "\n", "\x01", "\x1f", "\x7f", " ~"}},
+                {"bad utf8", std::string("a\xff\xc3(b\xe2\x82")},
+                {"numbers", {0, -1, 80.0, 0.5, 1e300, -2.5e-7, INT64_MIN, UINT64_MAX}},
+                {"literals", {true, false, nullptr}},
+                {"nested", {{"a", json::array()}, {"b", json::object()}, {"", {{"x", 1}}}}},
+                {std::string("key\xff"), 1},
+                {"key \"quoted\"", 2}};
+    for (const json& v : {odd, fixtures::all_guessed(fixtures::record()), json::object(),
+                          json::array({1, "x", odd}), json("top"), json(3.25), json(nullptr)}) {
+        EXPECT_EQ(progress::record_text(v), v.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
 }
 
 }  // namespace
