@@ -1,5 +1,7 @@
 #include "platform/ui/layout_loader.h"
 
+#include <cctype>
+
 namespace ui {
 
 namespace {
@@ -72,10 +74,75 @@ void apply_class(Style& s, const std::string& cls, const Theme& theme, const jso
     fail(where, "unknown style class " + cls);
 }
 
-std::unique_ptr<Control> build(const json& node, const Theme& theme, const json& local, int depth,
+constexpr int kMaxIncludes = 8;
+
+json parse_json(const std::string& text, const char* what);
+
+// What a build needs besides the node: looks, and the reader of included layout files.
+struct Context {
+    const Theme& theme;
+    const json& local;
+    const IncludeReader* include;
+};
+
+bool include_name_ok(const std::string& n) {
+    if (n.empty() || n.size() > 64) return false;
+    for (char ch : n)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_')) return false;
+    return true;
+}
+
+// The named layout file's JSON: a name is never a path, so an include reaches only layouts.
+json read_included(const Context& cx, const json& name_value, int includes,
+                   const std::string& where) {
+    std::string name = str(name_value, where, "include");
+    if (!include_name_ok(name))
+        fail(where, "include must be a layout name of letters, digits and _");
+    if (!cx.include || !*cx.include) fail(where, "includes are not available here");
+    if (includes >= kMaxIncludes) fail(where, "includes nested too deeply");
+    std::string text;
+    try {
+        text = (*cx.include)(name);
+    } catch (const std::exception& e) {
+        fail(where, std::string("include ") + name + ": " + e.what());
+    }
+    json j = parse_json(text, "included layout");
+    if (!j.is_object()) fail(where, "include " + name + " must be an object");
+    return j;
+}
+
+// The included file's root, with the including node's own keys over it and its children after.
+json splice(const Context& cx, const json& node, int includes, const std::string& where) {
+    json j = read_included(cx, node.at("include"), includes, where);
+    if (!j.contains("root") || !j["root"].is_object()) fail(where, "include has no root object");
+    json merged = j["root"];
+    for (auto& [k, v] : node.items()) {
+        if (k == "include") continue;
+        if (k == "children") {
+            if (!v.is_array()) fail(where, "children must be a list");
+            if (!merged.contains("children")) merged["children"] = json::array();
+            if (!merged["children"].is_array()) fail(where, "children must be a list");
+            for (auto& kid : v)
+                merged["children"].push_back(kid);
+        } else {
+            merged[k] = v;
+        }
+    }
+    return merged;
+}
+
+std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, int includes,
                                const std::string& parent_where) {
+    const Theme& theme = cx.theme;
+    const json& local = cx.local;
     if (depth > kMaxDepth) fail(parent_where, "layout nested too deeply");
     if (!node.is_object()) fail(parent_where, "a node must be an object");
+    if (node.contains("include")) {
+        json merged = splice(cx, node, includes, parent_where);
+        if (merged.contains("include"))
+            fail(parent_where, "an included root cannot itself be an include");
+        return build(merged, cx, depth, includes + 1, parent_where);
+    }
     std::string type =
         node.contains("type") ? str(node.at("type"), parent_where, "type") : "Control";
     auto kind = kind_from_name(type);
@@ -190,7 +257,7 @@ std::unique_ptr<Control> build(const json& node, const Theme& theme, const json&
         const json& kids = node.at("children");
         if (!kids.is_array()) fail(where, "children must be a list");
         for (auto& kid : kids)
-            c->add(build(kid, theme, local, depth + 1, where));
+            c->add(build(kid, cx, depth + 1, includes, where));
     }
     return c;
 }
@@ -228,7 +295,19 @@ Theme parse_theme(const std::string& text) {
     return t;
 }
 
-Layout parse_layout(const std::string& text, const Theme& theme) {
+// Settings may name a layout whose settings lie beneath them: shared values live once.
+static json merged_settings(const Context& cx, const json& settings, int includes) {
+    if (!settings.is_object()) throw LayoutError("layout: settings must be an object");
+    if (!settings.contains("include")) return settings;
+    json inc = read_included(cx, settings.at("include"), includes, "layout/settings");
+    json out = inc.contains("settings") ? merged_settings(cx, inc["settings"], includes + 1)
+                                        : json::object();
+    for (auto& [k, v] : settings.items())
+        if (k != "include") out[k] = v;
+    return out;
+}
+
+Layout parse_layout(const std::string& text, const Theme& theme, const IncludeReader& include) {
     json j = parse_json(text, "layout");
     if (!j.is_object()) throw LayoutError("layout: must be an object");
     if (!j.contains("root")) throw LayoutError("layout: no root");
@@ -238,16 +317,15 @@ Layout parse_layout(const std::string& text, const Theme& theme) {
         local = j["styles"];
     }
     Layout out;
-    out.root = build(j["root"], theme, local, 0, "layout");
-    if (j.contains("settings")) {
-        if (!j["settings"].is_object()) throw LayoutError("layout: settings must be an object");
-        out.settings = j["settings"];
-    }
+    Context cx{theme, local, &include};
+    out.root = build(j["root"], cx, 0, 0, "layout");
+    if (j.contains("settings")) out.settings = merged_settings(cx, j["settings"], 0);
     return out;
 }
 
 std::unique_ptr<Control> build_control(const json& node, const Theme& theme, const json& local) {
-    return build(node, theme, local, 0, "control");
+    Context cx{theme, local, nullptr};
+    return build(node, cx, 0, 0, "control");
 }
 
 }  // namespace ui

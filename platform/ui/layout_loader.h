@@ -1,6 +1,7 @@
 #pragma once
 // Builds a control tree from a layout file: {"settings": {...}, "styles": {...}, "root": {...}}.
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -27,8 +28,13 @@ struct Theme {
 };
 
 Theme parse_theme(const std::string& text);
+// Gives the text of assets/layouts/<name>.json for a node {"include": "<name>"}, which
+// stands for that file's root (the node's own keys override it, its children follow), and
+// for "settings": {"include": "<name>"}, which puts that file's settings beneath.
+using IncludeReader = std::function<std::string(const std::string& name)>;
+
 // Throws LayoutError, naming the offending node, on anything it cannot build.
-Layout parse_layout(const std::string& text, const Theme& theme);
+Layout parse_layout(const std::string& text, const Theme& theme, const IncludeReader& include = {});
 // One node (and its children) from its JSON form; used for controls made at run time too.
 std::unique_ptr<Control> build_control(
     const nlohmann::json& node, const Theme& theme,

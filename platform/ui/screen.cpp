@@ -34,7 +34,7 @@ std::unique_ptr<Screen> ScreenManager::build(const std::string& name, int64_t no
     auto it = factories_.find(name);
     if (it == factories_.end()) throw MissingControl("no screen named " + name);
     auto screen = it->second();
-    screen->attach(parse_layout(source_(name), theme_), now_us);
+    screen->attach(parse_layout(source_(name), theme_, source_), now_us);
     return screen;
 }
 

@@ -61,7 +61,8 @@ TEST(EveryLayout, Builds) {
         SCOPED_TRACE(entry.path().filename().string());
         std::string text = slurp(entry.path());
         // Shared fragments have no screen of their own but must build all the same.
-        EXPECT_NO_THROW(ui::parse_layout(text, theme));
+        auto include = [&dir](const std::string& n) { return slurp(dir / (n + ".json")); };
+        EXPECT_NO_THROW(ui::parse_layout(text, theme, include));
         ++built;
     }
     EXPECT_GT(built, 0);
