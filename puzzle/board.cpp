@@ -1,0 +1,215 @@
+#include "puzzle/board.h"
+
+#include <cmath>
+
+#include "shell/app.h"
+
+namespace puzzle {
+
+namespace {
+
+constexpr const char* kTilePrefix = "ButtonD";
+constexpr const char* kSlotPrefix = "ButtonU";
+constexpr int kDecoys = 4;
+
+// The number behind a run-time control's prefix, or -1.
+int index_of(const std::string& name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    int n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> characters(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        auto lead = static_cast<unsigned char>(s[i]);
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
+        // A broken sequence still gives one character per byte, so nothing is lost.
+        size_t j = 1;
+        while (j < len && i + j < s.size() && (static_cast<unsigned char>(s[i + j]) & 0xC0) == 0x80)
+            ++j;
+        if (j < len) len = 1;
+        out.emplace_back(s.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+bool press_as_finger(ui::Control& c) {
+    if (!c.is_pressable() || c.disabled || !c.is_visible_in_tree()) return false;
+    if (c.toggle_mode) c.pressed = !c.pressed;
+    if (auto handler = c.on_pressed) handler();
+    return true;
+}
+
+Board::Board(shell::App& app, ui::Screen& screen) : app_(app), screen_(screen) {
+    for (char ch = 'A'; ch <= 'Z'; ++ch)
+        lettere_alfabeto.emplace_back(1, ch);
+}
+
+void Board::lettere() {
+    lista_lettere_giuste = characters(surname);
+    lista_lettere_aggiuntive.clear();
+    auto& random = app_.platform.random;
+    for (int i = 0; i < kDecoys; ++i)
+        lista_lettere_aggiuntive.push_back(
+            lettere_alfabeto[random.below(static_cast<uint32_t>(lettere_alfabeto.size()))]);
+    lista_lettere_totali = lista_lettere_giuste;
+    lista_lettere_totali.insert(lista_lettere_totali.end(), lista_lettere_aggiuntive.begin(),
+                                lista_lettere_aggiuntive.end());
+    random.shuffle(lista_lettere_totali);
+    genero_bottoni();
+}
+
+void Board::genero_bottoni() {
+    if (variant.genero_bottoni) return variant.genero_bottoni();
+    make_tiles(lista_lettere_totali);
+    make_slots();
+    apply_full_rule();
+}
+
+std::unique_ptr<ui::Control> Board::from_template(const char* setting, const std::string& name) {
+    auto it = screen_.settings().find(setting);
+    if (it == screen_.settings().end() || !it->is_object())
+        throw ui::LayoutError("screen " + screen_.name() + ": its layout settings have no " +
+                              setting + " template");
+    auto c = ui::build_control(*it, app_.screens().theme());
+    c->name = name;
+    c->translate = false;
+    c->toggle_mode = true;
+    return c;
+}
+
+void Board::set_columns(ui::Control& grid, int count, const char* setting, double fallback) {
+    // Rows as few as the widest row allows, then spread evenly so no row is left nearly empty.
+    int widest = std::max(1, static_cast<int>(screen_.setting_number(setting, fallback)));
+    int rows = std::max(1, (count + widest - 1) / widest);
+    grid.columns = std::max(1, (count + rows - 1) / rows);
+}
+
+void Board::make_tiles(const std::vector<std::string>& pool) {
+    ui::Control& grid = grid_sotto();
+    for (size_t n = 0; n < pool.size(); ++n) {
+        auto made = from_template("tile", kTilePrefix + std::to_string(n));
+        made->text = pool[n];
+        ui::Control& t = grid.add(std::move(made));
+        t.on_pressed = [this, &t] { button_toggled_1(t); };
+    }
+    set_columns(grid, static_cast<int>(pool.size()), "tile_columns", 7);
+}
+
+void Board::make_slots() {
+    ui::Control& grid = grid_sopra();
+    int n = length();
+    for (int k = 0; k < n; ++k) {
+        auto made = from_template("slot", kSlotPrefix + std::to_string(k));
+        made->text = "";
+        ui::Control& s = grid.add(std::move(made));
+        s.on_pressed = [this, &s] { button_toggled_2(s); };
+        answer_dict[k] = Entry{};
+    }
+    set_columns(grid, n, "slot_columns", 9);
+}
+
+ui::Control* Board::tile(int n) {
+    return screen_.find(kTilePrefix + std::to_string(n));
+}
+
+ui::Control* Board::slot(int n) {
+    return screen_.find(kSlotPrefix + std::to_string(n));
+}
+
+void Board::button_toggled_1(ui::Control& t) {
+    app_.audio().play(shell::effect::InGameLetteraMessa);
+    std::string name = t.name, ch = t.text;
+    t.flat = true;
+    t.disabled = true;
+    t.text = "";
+    int k = -1;
+    for (auto& [index, entry] : answer_dict)
+        if (entry.bottone_sotto.empty()) {
+            k = index;
+            break;
+        }
+    if (k < 0) return;  // unreachable while the full grid is hidden; never lose the letter
+    answer_dict[k] = Entry{name, ch};
+    if (ui::Control* s = slot(k)) s->text = ch;
+    dict_bot_vis[k] = ch;
+    apply_full_rule();
+    if (answer_is_right() && variant.solved) variant.solved();
+}
+
+void Board::button_toggled_2(ui::Control& s) {
+    app_.audio().play(shell::effect::InGameLetteraTolta);
+    int k = index_of(s.name, kSlotPrefix);
+    if (k < 0) return;
+    return_letter(k);
+    apply_full_rule();
+}
+
+void Board::return_letter(int k) {
+    auto it = answer_dict.find(k);
+    if (it != answer_dict.end() && !it->second.bottone_sotto.empty()) {
+        if (ui::Control* t = screen_.find(it->second.bottone_sotto)) {
+            t->flat = false;
+            t->disabled = false;
+            t->text = it->second.lettera;
+        }
+    }
+    answer_dict[k] = Entry{};
+    if (ui::Control* s = slot(k)) s->text = "";
+    dict_bot_vis.erase(k);
+}
+
+void Board::clear() {
+    answer_dict.clear();
+    dict_bot_vis.clear();
+    grid_sotto().clear_children();
+    grid_sopra().clear_children();
+}
+
+void Board::apply_full_rule() {
+    bool full = static_cast<int>(dict_bot_vis.size()) == length();
+    grid_sotto().visible = !full;
+    for (auto& name : variant.action_buttons)
+        screen_.get(name).visible = !full;
+}
+
+bool Board::answer_is_right() const {
+    auto chars = characters(surname);
+    for (size_t y = 0; y < chars.size(); ++y) {
+        auto it = answer_dict.find(static_cast<int>(y));
+        if (it == answer_dict.end() || it->second.lettera != chars[y]) return false;
+    }
+    return true;
+}
+
+bool Board::press_letter(const std::string& ch) {
+    if (ch.empty()) return false;
+    for (int n = 0;; ++n) {
+        ui::Control* t = tile(n);
+        if (!t) return false;
+        if (t->text == ch && !t->disabled && t->is_visible_in_tree()) return press_as_finger(*t);
+    }
+}
+
+bool Board::press_last_slot() {
+    for (auto it = dict_bot_vis.rbegin(); it != dict_bot_vis.rend(); ++it) {
+        ui::Control* s = slot(it->first);
+        if (s && !s->disabled && s->is_visible_in_tree()) return press_as_finger(*s);
+    }
+    return false;
+}
+
+}  // namespace puzzle

@@ -1,0 +1,129 @@
+#include "puzzle/frame.h"
+
+#include "shell/app.h"
+#include "shell/web.h"
+
+namespace puzzle {
+
+namespace {
+constexpr const char* kQuestion[] = {"Space2", "Name", "ContSopra", "SpaceTraCont", "ContSotto"};
+}
+
+bool is_flag_code(const std::string& iso) {
+    if (iso.size() < 2 || iso.size() > 3) return false;
+    for (char c : iso)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
+Frame::Frame(shell::App& app, ui::Screen& screen, Board& board)
+    : app_(app), screen_(screen), board_(board) {}
+
+ui::Control& Frame::main_area() {
+    // The popup holds a button of the same name; the area comes first in every layout.
+    return screen_.get("Main");
+}
+
+ui::Control& Frame::popup_button(const char* name) {
+    ui::Control* c = screen_.get("PopupSettings").find(name);
+    if (!c)
+        throw ui::MissingControl("screen " + screen_.name() +
+                                 ": PopupSettings has no control named " + name);
+    return *c;
+}
+
+void Frame::open() {
+    main_area().visible = true;
+    screen_.get("ContRisolto").visible = false;
+    screen_.get("PopupSettings").visible = false;
+
+    screen_.on_pressed("WikiButton", [this] { _on_WikiButton_pressed(); });
+    screen_.on_pressed("PauseButton", [this] { _on_PauseButton_pressed(); });
+    popup_button("Resume").on_pressed = [this] { _on_Resume_pressed(); };
+    popup_button("Sound").on_pressed = [this] { _on_Sound_pressed(); };
+    popup_button("Main").on_pressed = [this] { _on_Main_pressed(); };
+
+    app_.audio().apply_icon(popup_button("SoundTexture"));
+
+    app_.locale().change_locale_main();
+    auto font = app_.locale().dynamic_font_new;
+    screen_.get("WikiButton").font = font;
+    for (const char* name : {"Sound", "Main", "Resume"})
+        popup_button(name).font = font;
+}
+
+void Frame::dammi_info() {
+    key_ = hooks.current_key ? hooks.current_key() : 0;
+    auto& save = app_.save_system();
+    auto& assets = app_.platform.assets;
+
+    std::string portrait = "pg.zip:" + std::to_string(key_) + ".webp";
+    screen_.get("Img").image = assets.exists(portrait) ? portrait : "";
+
+    std::string iso = save.iso(key_);
+    std::string flag = "assets/pics/flags/" + iso + ".webp";
+    screen_.get("FlagBox").image = is_flag_code(iso) && assets.exists(flag) ? flag : "";
+
+    board_.surname = save.surname(key_);
+    ui::Control& name = screen_.get("Name");
+    name.text = save.name(key_);
+    name.translate = false;
+
+    if (hooks.shows_solved && hooks.shows_solved(key_)) {
+        indovinato();
+        return;
+    }
+    board_.lettere();
+}
+
+void Frame::indovinato() {
+    for (const char* n : kQuestion)
+        screen_.get(n).visible = false;
+    ui::Control& name = screen_.get("NameRisolto");
+    name.text = app_.save_system().name(key_);
+    name.translate = false;
+    ui::Control& surname = screen_.get("SurnameRisolto");
+    surname.text = board_.surname;
+    surname.translate = false;
+    screen_.get("ContRisolto").visible = true;
+}
+
+void Frame::prepara_next_question() {
+    screen_.get("ContRisolto").visible = false;
+    for (const char* n : kQuestion)
+        screen_.get(n).visible = true;
+    board_.grid_sotto().visible = true;
+    for (auto& b : board_.variant.action_buttons)
+        screen_.get(b).visible = true;
+    dammi_info();
+}
+
+void Frame::_on_WikiButton_pressed() {
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    shell::open_web_address(app_.platform.browser, app_.platform.console,
+                            app_.save_system().url(key_));
+}
+
+void Frame::_on_PauseButton_pressed() {
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    main_area().visible = false;
+    screen_.get("PopupSettings").visible = true;
+}
+
+void Frame::_on_Resume_pressed() {
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    main_area().visible = true;
+    screen_.get("PopupSettings").visible = false;
+}
+
+void Frame::_on_Sound_pressed() {
+    app_.audio().audio_on_off();
+    app_.audio().apply_icon(popup_button("SoundTexture"));
+}
+
+void Frame::_on_Main_pressed() {
+    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    app_.change_screen("MainMenu");
+}
+
+}  // namespace puzzle

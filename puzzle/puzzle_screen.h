@@ -1,0 +1,37 @@
+#pragma once
+// Base of the three puzzle screens: the board and its frame, and keyboard play on them.
+
+#include <string>
+
+#include "platform/ui/screen.h"
+#include "puzzle/board.h"
+#include "puzzle/frame.h"
+
+namespace shell {
+class App;
+}
+
+namespace puzzle {
+
+class PuzzleScreen : public ui::Screen {
+  public:
+    PuzzleScreen(shell::App& app, std::string name);
+
+    // The surname on show, which the player has to spell.
+    std::string current_surname() const override { return board_.surname; }
+    Board& board() { return board_; }
+    Frame& frame() { return frame_; }
+
+    // A letter presses its tile, Backspace the last slot it can, Escape the way back.
+    void key(const std::string& name) override;
+
+  protected:
+    // What Escape does on this screen.
+    virtual void on_escape() {}
+
+    shell::App& app_;
+    Board board_;
+    Frame frame_;
+};
+
+}  // namespace puzzle
