@@ -19,6 +19,8 @@ LENGTHS = {3: 2, 4: 31, 5: 62, 6: 79, 7: 56, 8: 46, 9: 25, 10: 16, 11: 7, 12: 2,
 TARGET = {"accent": 49, "spaced": 15, "spaces": 16, "hyphen": 2, "pure": 267,
           "mononym": 41, "percent": 80, "paren": 22}
 PEOPLE, PAIRS = 312, 18
+STEPS = 3000000
+TIERS = {1: 40, 2: 95, 3: 75, 4: 62, 5: 33, 6: 25}
 
 
 def load_pool():
@@ -50,7 +52,7 @@ def features(row):
          "spaces": s.count(" "), "hyphen": int("-" in s),
          "pure": int(all(c in common.AZ for c in s)), "mononym": int(row["NAME"] == ""),
          "percent": int("%" in row["URL"]), "paren": int("(" in row["URL"]),
-         "flag" + row["ISO"]: 1, "tier": row["tier"]}
+         "flag" + row["ISO"]: 1, "tier%d" % row["tier"]: 1}
     return f
 
 
@@ -71,8 +73,9 @@ def solve(people, seed):
     want = targets()
     n = len(people)
     order = sorted(range(n), key=lambda i: people[i]["tier"])
-    # The household names always stay in, and only once.
+    # The household names always stay in, and only once; tier 2 always stays in.
     forced = {i for i in range(n) if people[i]["tier"] == 1}
+    kept = {i for i in range(n) if people[i]["tier"] <= 2}
     mult = [0] * n
     for i in order[:PEOPLE]:
         mult[i] = 1
@@ -86,18 +89,18 @@ def solve(people, seed):
 
     for i in range(n):
         add(i, mult[i])
-    fame = lambda: tot["tier"]
-    lam = 0.02
-    cur = cost(tot, want, people, mult) + lam * fame()
-    temp = 2.0
-    for step in range(3000000):
-        temp = max(0.02, 2.0 * (1 - step / 2500000))
+    # Soft aim: most rows well known, a tail of players for keen followers.
+    fame = lambda: sum(abs(tot.get("tier%d" % t, 0) - v) for t, v in TIERS.items())
+    lam, weight = 0.3, 3.0
+    cur = weight * cost(tot, want, people, mult) + lam * fame()
+    for step in range(STEPS):
+        temp = max(0.03, 3.0 * (1 - step / (0.85 * STEPS)))
         if step % 1000 == 0:
             inside = [i for i in range(n) if mult[i]]
         if rng.random() < 0.7:
             a = rng.choice(inside)
             b = rng.randrange(n)
-            if not mult[a] or mult[b] or a in forced:
+            if not mult[a] or mult[b] or a in kept:
                 continue
             ma = mult[a]
             add(a, -ma); add(b, ma); mult[a], mult[b] = 0, ma
@@ -109,7 +112,7 @@ def solve(people, seed):
             ma, mb = mult[a], mult[b]
             add(a, mb - ma); add(b, ma - mb); mult[a], mult[b] = mb, ma
             undo = lambda: (add(a, ma - mb), add(b, mb - ma), mult.__setitem__(a, ma), mult.__setitem__(b, mb))
-        new = cost(tot, want, people, mult) + lam * (fame())
+        new = weight * cost(tot, want, people, mult) + lam * fame()
         if new <= cur or rng.random() < math.exp((cur - new) / temp):
             cur = new
         else:
