@@ -1,0 +1,236 @@
+#include "shell/main_menu.h"
+
+#include "progress/save_system.h"
+#include "shell/app.h"
+#include "shell/connection_reactions.h"
+#include "shell/web.h"
+
+namespace shell {
+
+namespace {
+
+// Names repeat across panels (`MainMenu`, `Options`), so panels are read child by child.
+ui::Control& direct_child(ui::Control& parent, std::string_view name) {
+    for (auto& k : parent.children())
+        if (k->name == name) return *k;
+    throw ui::MissingControl("screen MainMenu: " + parent.name + " has no control named " +
+                             std::string(name));
+}
+
+ui::Control& descendant(ui::Control& parent, std::string_view name) {
+    if (ui::Control* c = parent.find(name)) return *c;
+    throw ui::MissingControl("screen MainMenu: " + parent.name + " has no control named " +
+                             std::string(name));
+}
+
+void replace_all(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+void MainMenu::open() {
+    react_to_connection_as_menu(app_, *this);
+
+    auto& save = app_.save_system();
+    if (save.ads() == "yes") {
+        app_.platform.ads.hide();
+        app_.platform.ads.load();
+        app_.platform.ads.fit();
+    }
+
+    find_controls();
+    wire_handlers();
+    app_.audio().apply_icon(*sound_texture_);
+
+    count_indovinati_ = 0;
+    for (int key = progress::FIRST_KEY; key <= progress::LAST_KEY; ++key)
+        if (save.is_guessed(key)) ++count_indovinati_;
+
+    collect_font_users();
+    set_spacer("spacer_open", 900);
+}
+
+void MainMenu::find_controls() {
+    ui::Control& menu = get("Menu");
+    spazio_alto_ = &direct_child(menu, "SpazioAlto");
+    basso_ = &direct_child(menu, "Basso");
+    pressed_play_ = &direct_child(menu, "PressedPlay");
+    options_ = &direct_child(menu, "Options");
+    languages_ = &direct_child(menu, "Languages");
+    info_ = &direct_child(*pressed_play_, "InfoGameModes");
+    info_label_ = &descendant(*info_, "InfoLabel");
+    confirm_ = &direct_child(*options_, "ConfirmInfoReset");
+    sound_texture_ = &descendant(direct_child(*options_, "Sound"), "SoundTexture");
+}
+
+void MainMenu::wire_handlers() {
+    auto wire = [](ui::Control& c, std::function<void()> f) { c.on_pressed = std::move(f); };
+    wire(direct_child(*basso_, "Play"), [this] { _on_Play_pressed(); });
+    wire(direct_child(*basso_, "Options"), [this] { _on_Options_pressed(); });
+    wire(direct_child(*pressed_play_, "Levels"), [this] { _on_Levels_pressed(); });
+    wire(direct_child(*pressed_play_, "Random10"), [this] { _on_Random10_pressed(); });
+    wire(direct_child(*pressed_play_, "TimeAttack"), [this] { _on_TimeAttack_pressed(); });
+    wire(direct_child(*pressed_play_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
+    wire(descendant(*info_, "Ok"), [this] { _on_Ok_pressed(); });
+    wire(direct_child(*options_, "Sound"), [this] { _on_Sound_pressed(); });
+    wire(direct_child(*options_, "Language"), [this] { _on_Language_pressed(); });
+    wire(direct_child(*options_, "ResetProgress"), [this] { _on_ResetProgress_pressed(); });
+    wire(direct_child(*options_, "RateTheGame"), [this] { _on_RateTheGame_pressed(); });
+    wire(direct_child(*options_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
+    wire(descendant(*confirm_, "YesButton"), [this] { _on_YesButton_pressed(); });
+    wire(descendant(*confirm_, "NoButton"), [this] { _on_NoButton_pressed(); });
+    for (auto& k : languages_->children())
+        if (k->kind == ui::Kind::Button)
+            wire(*k, [this, code = k->name] { _on_LanguageButton_pressed(code); });
+    on_pressed("Terms", [this] { _on_Terms_pressed(); });
+    on_pressed("Quit", [this] { _on_Quit_pressed(); });
+
+    // The click belongs to the three panels' own buttons only: the info panel's `Ok` and the
+    // confirmation's buttons sit one level deeper and stay silent.
+    wire_click(*basso_);
+    wire_click(*pressed_play_);
+    wire_click(*options_);
+}
+
+void MainMenu::wire_click(ui::Control& panel) {
+    for (auto& k : panel.children()) {
+        if (k->kind != ui::Kind::Button) continue;
+        auto action = std::move(k->on_pressed);
+        k->on_pressed = [this, action = std::move(action)] {
+            app_.audio().play(effect::ButtonInterfacePressed);
+            if (action) action();
+        };
+    }
+}
+
+void MainMenu::collect_font_users() {
+    font_users_.clear();
+    ui::Control& confirm_box = descendant(*confirm_, "ConfirmBox");
+    for (ui::Control* panel :
+         {basso_, pressed_play_, options_, &confirm_box, &descendant(*confirm_, "ConfirmRow")})
+        for (auto& k : panel->children())
+            font_users_.push_back(k.get());
+    font_users_.push_back(info_label_);
+    // The footer's captions must be readable in every language as well.
+    font_users_.push_back(&get("Terms"));
+    font_users_.push_back(&get("Quit"));
+}
+
+void MainMenu::update() {
+    Locale& locale = app_.locale();
+    locale.change_locale_main();
+    for (ui::Control* c : font_users_)
+        c->font = locale.dynamic_font_new;
+}
+
+void MainMenu::key(const std::string& name) {
+    // Back from any panel is a fresh menu; the initial view has nowhere to go back to.
+    if (name == "Escape" && !basso_->visible) app_.change_screen("MainMenu");
+}
+
+void MainMenu::set_spacer(const char* setting, float fallback_h) {
+    ui::Vec2 size{1080, fallback_h};
+    auto it = settings().find(setting);
+    if (it != settings().end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+        (*it)[1].is_number())
+        size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    spazio_alto_->min_size = size;
+}
+
+void MainMenu::show_buttons(ui::Control& panel, ui::Control& except, bool shown) {
+    for (auto& k : panel.children())
+        if (k.get() != &except) k->visible = shown;
+    except.visible = !shown;
+}
+
+void MainMenu::_on_Play_pressed() {
+    basso_->visible = false;
+    pressed_play_->visible = true;
+}
+
+void MainMenu::_on_Options_pressed() {
+    basso_->visible = false;
+    options_->visible = true;
+}
+
+void MainMenu::_on_Levels_pressed() {
+    app_.change_screen("Levels");
+}
+void MainMenu::_on_Random10_pressed() {
+    gate("10Player");
+}
+void MainMenu::_on_TimeAttack_pressed() {
+    gate("TimeAttack");
+}
+void MainMenu::_on_MainMenu_pressed() {
+    app_.change_screen("MainMenu");
+}
+
+void MainMenu::gate(const std::string& mode_screen) {
+    if (count_indovinati_ >= players_da_indovinare) {
+        app_.change_screen(mode_screen);
+        return;
+    }
+    std::string text = app_.translator().tr("menu.info");
+    replace_all(text, "{need}", std::to_string(players_da_indovinare));
+    replace_all(text, "{count}", std::to_string(count_indovinati_));
+    info_label_->text = text;
+    set_spacer("spacer_panel", 850);
+    show_buttons(*pressed_play_, *info_, false);
+}
+
+void MainMenu::_on_Ok_pressed() {
+    set_spacer("spacer_open", 900);
+    show_buttons(*pressed_play_, *info_, true);
+}
+
+void MainMenu::_on_Sound_pressed() {
+    app_.audio().audio_on_off();
+    app_.audio().apply_icon(*sound_texture_);
+}
+
+void MainMenu::_on_Language_pressed() {
+    options_->visible = false;
+    languages_->visible = true;
+}
+
+void MainMenu::_on_LanguageButton_pressed(const std::string& code) {
+    app_.audio().play(effect::ButtonInterfacePressed);
+    app_.locale().choose_language(code);
+    options_->visible = true;
+    languages_->visible = false;
+}
+
+void MainMenu::_on_ResetProgress_pressed() {
+    set_spacer("spacer_panel", 850);
+    show_buttons(*options_, *confirm_, false);
+}
+
+void MainMenu::_on_NoButton_pressed() {
+    set_spacer("spacer_open", 900);
+    show_buttons(*options_, *confirm_, true);
+}
+
+void MainMenu::_on_YesButton_pressed() {
+    auto& save = app_.save_system();
+    save.delete_file();
+    save.reset();
+    app_.change_screen("Splash");
+}
+
+void MainMenu::_on_RateTheGame_pressed() {
+    open_web_address(app_.platform.browser, app_.platform.console, setting_text("store_url", ""));
+}
+
+void MainMenu::_on_Terms_pressed() {
+    open_web_address(app_.platform.browser, app_.platform.console, setting_text("terms_url", ""));
+}
+
+void MainMenu::_on_Quit_pressed() {
+    app_.platform.control.quit();
+}
+
+}  // namespace shell

@@ -1,0 +1,69 @@
+#pragma once
+// The hub screen: the three modes behind the gate of guessed players, sound, language,
+// progress reset, the store and terms pages, and quitting.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/screen.h"
+
+namespace shell {
+
+class App;
+
+class MainMenu : public ui::Screen {
+  public:
+    // Guessed players needed to enter random ten and time attack.
+    static constexpr int players_da_indovinare = 80;
+
+    explicit MainMenu(App& app) : ui::Screen("MainMenu"), app_(app) {}
+    void open() override;
+    void update() override;
+    void key(const std::string& name) override;
+
+    int count_indovinati() const { return count_indovinati_; }
+
+  private:
+    void find_controls();
+    void wire_handlers();
+    void wire_click(ui::Control& panel);
+    void collect_font_users();
+
+    void _on_Play_pressed();
+    void _on_Options_pressed();
+    void _on_Levels_pressed();
+    void _on_Random10_pressed();
+    void _on_TimeAttack_pressed();
+    void _on_MainMenu_pressed();
+    void _on_Ok_pressed();
+    void _on_Sound_pressed();
+    void _on_Language_pressed();
+    void _on_LanguageButton_pressed(const std::string& code);
+    void _on_ResetProgress_pressed();
+    void _on_NoButton_pressed();
+    void _on_YesButton_pressed();
+    void _on_RateTheGame_pressed();
+    void _on_Terms_pressed();
+    void _on_Quit_pressed();
+
+    void gate(const std::string& mode_screen);
+    void set_spacer(const char* setting, float fallback_h);
+    // The play panel's four buttons, or the options panel's five.
+    void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
+
+    App& app_;
+    int count_indovinati_ = 0;
+    ui::Control* spazio_alto_ = nullptr;
+    ui::Control* basso_ = nullptr;
+    ui::Control* pressed_play_ = nullptr;
+    ui::Control* info_ = nullptr;
+    ui::Control* info_label_ = nullptr;
+    ui::Control* options_ = nullptr;
+    ui::Control* confirm_ = nullptr;
+    ui::Control* languages_ = nullptr;
+    ui::Control* sound_texture_ = nullptr;
+    // Controls that follow the language's face and size, every frame.
+    std::vector<ui::Control*> font_users_;
+};
+
+}  // namespace shell
