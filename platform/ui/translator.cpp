@@ -27,10 +27,14 @@ Translator::Translator(const platform::Assets& assets, std::vector<std::string> 
     : assets_(assets), preferred_(std::move(preferred)) {
     if (auto text = assets_.read("assets/translations/languages.json")) {
         auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("offered") && j["offered"].is_array())
-            for (auto& c : j["offered"])
-                if (c.is_string() && plain_code(c.get<std::string>()))
-                    offered_.push_back(c.get<std::string>());
+        auto codes = [&j](const char* member, std::vector<std::string>& out) {
+            if (j.is_object() && j.contains(member) && j[member].is_array())
+                for (auto& c : j[member])
+                    if (c.is_string() && plain_code(c.get<std::string>()))
+                        out.push_back(c.get<std::string>());
+        };
+        codes("offered", offered_);
+        codes("own_face", own_face_);
     }
     set_locale("");
 }
@@ -40,15 +44,18 @@ bool offered_has(const std::vector<std::string>& offered, const std::string& cod
 }
 
 std::string Translator::resolve(const std::string& code) const {
+    if (offered_has(offered_, code)) return code;
+    auto fallback = [this](const std::string& c) {
+        return offered_has(offered_, c) && !offered_has(own_face_, c);
+    };
     if (code.empty()) {
         for (auto& p : preferred_) {
-            if (offered_has(offered_, p)) return p;
-            if (offered_has(offered_, language_part(p))) return language_part(p);
+            if (fallback(p)) return p;
+            if (fallback(language_part(p))) return language_part(p);
         }
         return "en";
     }
-    if (offered_has(offered_, code)) return code;
-    if (offered_has(offered_, language_part(code))) return language_part(code);
+    if (fallback(language_part(code))) return language_part(code);
     return "en";
 }
 

@@ -22,6 +22,10 @@ class Translator {
     std::string tr(const std::string& key) const;
     // Codes with a table, from assets/translations/languages.json.
     const std::vector<std::string>& offered() const { return offered_; }
+    // Languages written in a script that only the face chosen for their exact code shows
+    // ("own_face"): a region variant or the system's language never falls back to them,
+    // since those codes are drawn in the shared face.
+    const std::vector<std::string>& own_face() const { return own_face_; }
 
   private:
     const std::map<std::string, std::string>* table(const std::string& code) const;
@@ -29,6 +33,7 @@ class Translator {
     const platform::Assets& assets_;
     std::vector<std::string> preferred_;
     std::vector<std::string> offered_;
+    std::vector<std::string> own_face_;
     std::string locale_, language_ = "en";
     mutable std::map<std::string, std::map<std::string, std::string>> tables_;
 };
