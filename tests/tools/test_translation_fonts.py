@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Checks the translation tables against each other and against the faces that draw them.
+
+Every offered language has a table with every key of en.json and the same {placeholders};
+every character of its texts, and the digits, is in the face the font table gives its code.
+Languages that a region code or the system language can fall back to are drawn in the shared
+face then, so their texts must be in that face too. Each language button of the menu is
+captioned in a face that has its caption: the face of the font table for its code.
+"""
+
+import importlib.util
+import json
+import os
+import re
+import sys
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TRANSLATIONS = os.path.join(ROOT, "assets", "translations")
+
+spec = importlib.util.spec_from_file_location("font_covers", os.path.join(ROOT, "tools", "fonts", "font_covers.py"))
+font_covers = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(font_covers)  # re-executes under the system python when fontTools is missing
+from fontTools.ttLib import TTFont  # noqa: E402  (after font_covers made it importable)
+
+PLACEHOLDER = re.compile(r"\{[a-z_]+\}")
+DIGITS = "0123456789"
+
+
+def read_json(*parts):
+    with open(os.path.join(ROOT, *parts), encoding="utf-8") as fh:
+        return json.load(fh)
+
+
+def font_table():
+    """The rows and the last row of the game's font table, read from its source."""
+    with open(os.path.join(ROOT, "shell", "locale.cpp"), encoding="utf-8") as fh:
+        source = fh.read()
+    rows = {code: (face, int(size)) for code, face, size in
+            re.findall(r'\{"([^"]*)",\s*\{"([^"]+)",\s*(\d+)\}\}', source)}
+    other = re.search(r'kOtherLanguages\{"([^"]+)",\s*(\d+)\}', source)
+    return rows, (other.group(1), int(other.group(2)))
+
+
+ROWS, OTHER = font_table()
+LANGUAGES = read_json("assets", "translations", "languages.json")
+OFFERED = LANGUAGES["offered"]
+OWN_FACE = set(LANGUAGES.get("own_face", []))
+EN = read_json("assets", "translations", "en.json")
+_cmaps = {}
+
+
+def cmap(face):
+    if face not in _cmaps:
+        with TTFont(os.path.join(ROOT, face), lazy=True) as font:
+            _cmaps[face] = font.getBestCmap() or {}
+    return _cmaps[face]
+
+
+def drawn_texts(table):
+    """The texts as the game shows them: placeholders are replaced by numbers."""
+    return [(key, PLACEHOLDER.sub("", text)) for key, text in table.items()] + [("digits", DIGITS)]
+
+
+def describe(missing):
+    return ", ".join("U+%04X %s (%s)" % (ord(ch), ch, ", ".join(where)) for ch, where in sorted(missing.items()))
+
+
+class FontTableSource(unittest.TestCase):
+    def test_the_table_was_read(self):
+        self.assertEqual(set(ROWS), {"zh", "ja", "hi", "ar", "bn", "ru"})
+        self.assertEqual(OTHER, ("assets/fonts/BebasNeue-Regular.ttf", 60))
+
+
+class Tables(unittest.TestCase):
+    def test_english_is_offered_and_every_offered_code_has_a_table(self):
+        self.assertIn("en", OFFERED)
+        for code in OFFERED:
+            self.assertTrue(os.path.exists(os.path.join(TRANSLATIONS, code + ".json")), code)
+
+    def test_own_face_languages_have_a_row_of_their_own(self):
+        for code in OWN_FACE:
+            self.assertIn(code, ROWS, code)
+            self.assertIn(code, OFFERED, code)
+
+    def test_every_table_has_every_english_key_with_its_placeholders(self):
+        for code in OFFERED:
+            table = read_json("assets", "translations", code + ".json")
+            with self.subTest(code=code):
+                missing = sorted(set(EN) - set(table))
+                self.assertEqual(missing, [], "%s.json lacks keys" % code)
+                stale = sorted(set(table) - set(EN))
+                self.assertEqual(stale, [], "%s.json has keys that en.json no longer has" % code)
+                for key, text in table.items():
+                    self.assertIsInstance(text, str, key)
+                    self.assertNotEqual(text.strip(), "", "%s: %s is empty" % (code, key))
+                    self.assertEqual(sorted(PLACEHOLDER.findall(text)), sorted(PLACEHOLDER.findall(EN[key])),
+                                     "%s: %s" % (code, key))
+
+
+class Coverage(unittest.TestCase):
+    def test_every_character_is_in_the_face_of_its_language(self):
+        for code in OFFERED:
+            face = ROWS.get(code, OTHER)[0]
+            table = read_json("assets", "translations", code + ".json")
+            with self.subTest(code=code, face=face):
+                missing = font_covers.missing_characters(cmap(face), drawn_texts(table))
+                self.assertEqual(missing, {}, "%s lacks %s" % (face, describe(missing)))
+
+    def test_languages_reached_by_fallback_are_in_the_shared_face(self):
+        for code in OFFERED:
+            if code in OWN_FACE:
+                continue
+            table = read_json("assets", "translations", code + ".json")
+            with self.subTest(code=code):
+                missing = font_covers.missing_characters(cmap(OTHER[0]), drawn_texts(table))
+                self.assertEqual(missing, {}, "%s lacks %s" % (OTHER[0], describe(missing)))
+
+    def test_the_checker_finds_a_missing_character(self):
+        # A Chinese text in the shared face is exactly the fault the tests above look for.
+        missing = font_covers.missing_characters(cmap(OTHER[0]), [("sample", "设置 OK")])
+        self.assertEqual(sorted(missing), ["置", "设"])
+
+
+class LanguageButtons(unittest.TestCase):
+    def buttons(self):
+        layout = read_json("assets", "layouts", "MainMenu.json")
+        found = []
+
+        def walk(node):
+            if node.get("name") == "Languages":
+                found.extend(node.get("children", []))
+            for child in node.get("children", []):
+                walk(child)
+
+        walk(layout["root"])
+        return found
+
+    def test_one_button_per_offered_code(self):
+        self.assertEqual(sorted(b["name"] for b in self.buttons()), sorted(OFFERED))
+
+    def test_each_caption_is_in_its_own_face(self):
+        for button in self.buttons():
+            code = button["name"]
+            with self.subTest(code=code):
+                self.assertIs(button.get("translate"), False)
+                face, size = button["font"]
+                self.assertEqual((face, size), ROWS.get(code, OTHER))
+                missing = font_covers.missing_characters(cmap(face), [(code, button["text"])])
+                self.assertEqual(missing, {}, describe(missing))
+
+    def test_menu_and_splash_open_the_same_terms_page(self):
+        menu = read_json("assets", "layouts", "MainMenu.json")["settings"]
+        splash = read_json("assets", "layouts", "Splash.json")["settings"]
+        self.assertEqual(menu["terms_url"], splash["terms_url"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
