@@ -1,0 +1,78 @@
+// The game on SDL: the platform's services, the window, and the frame loop.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "platform/sdl/input.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/app.h"
+
+namespace {
+
+class AppInput : public platform::InputSink {
+  public:
+    explicit AppInput(shell::App& app) : app_(app) {}
+    void pointer_down(float x, float y) override { app_.pointer_down(x, y); }
+    void pointer_move(float x, float y) override { app_.pointer_move(x, y); }
+    void pointer_up(float x, float y) override { app_.pointer_up(x, y); }
+    void key(const std::string& name) override { app_.key(name); }
+
+  private:
+    shell::App& app_;
+};
+
+// Without a real vsync (a virtual display) the loop would spin; it waits for events instead.
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer) {
+    AppInput sink(app);
+    platform::Input input(renderer, sink);
+    auto shown = [&app](const ui::Control& c) { return app.shown_text(c); };
+    double next = static_cast<double>(SDL_GetTicks64());
+    bool running = true;
+    while (running && !p.control.quit_requested()) {
+        double now = static_cast<double>(SDL_GetTicks64());
+        SDL_Event e;
+        // Rounded up: waiting 0 ms would poll the display in a busy loop until the frame is due.
+        int wait = static_cast<int>(std::ceil(std::max(0.0, next - now)));
+        if (wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e)) {
+            running = input.handle(e);
+            while (running && SDL_PollEvent(&e))
+                running = input.handle(e);
+        }
+        now = static_cast<double>(SDL_GetTicks64());
+        if (!running || now < next) continue;
+        next = std::max(next + kFrameMs, now);
+        app.frame();
+        ui::Screen* screen = app.screen();
+        if (!screen || p.control.quit_requested()) continue;
+        // A button looks pressed while the pointer that went down on it is still on it.
+        const ui::Control* held = nullptr;
+        if (input.held()) {
+            ui::Control* at_down = app.hit(input.down_at().x, input.down_at().y);
+            if (at_down && at_down == app.hit(input.now_at().x, input.now_at().y)) held = at_down;
+        }
+        renderer.draw(screen->root(), shown, held);
+    }
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    try {
+        platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
+        platform::Renderer renderer(sdl.assets, sdl.fonts);
+        shell::App app(sdl.platform);
+        app.start();
+        run(app, sdl, renderer);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "surname-quiz: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

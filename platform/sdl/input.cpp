@@ -1,0 +1,169 @@
+#include "platform/sdl/input.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// Pairs of Latin Extended-A whose capital is the even code point.
+bool even_capital(char32_t cp) {
+    return (cp >= 0x0100 && cp <= 0x0137) || (cp >= 0x014A && cp <= 0x0177);
+}
+bool odd_capital(char32_t cp) {
+    return (cp >= 0x0139 && cp <= 0x0148) || (cp >= 0x0179 && cp <= 0x017E);
+}
+
+}  // namespace
+
+char32_t latin_capital(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp;
+    if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
+    if (cp == 0xFF) return 0x178;
+    if (cp == 0x178) return cp;
+    if (even_capital(cp)) return cp & ~char32_t{1};
+    if (odd_capital(cp)) return (cp & 1) ? cp : cp - 1;
+    return 0;
+}
+
+std::vector<std::string> letter_keys(const char* text) {
+    std::vector<std::string> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        char32_t cp;
+        int n;
+        if (*s < 0x80)
+            cp = *s, n = 1;
+        else if ((*s >> 5) == 6)
+            cp = *s & 0x1F, n = 2;
+        else if ((*s >> 4) == 14)
+            cp = *s & 0x0F, n = 3;
+        else if ((*s >> 3) == 30)
+            cp = *s & 0x07, n = 4;
+        else
+            cp = 0, n = 1;
+        for (int k = 1; k < n; ++k) {
+            if ((s[k] & 0xC0) != 0x80) {
+                cp = 0;
+                n = k;
+                break;
+            }
+            cp = (cp << 6) | (s[k] & 0x3F);
+        }
+        s += n;
+        if (char32_t cap = latin_capital(cp)) out.push_back(utf8(cap));
+    }
+    return out;
+}
+
+ui::Vec2 Input::finger_at(const SDL_TouchFingerEvent& f) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(renderer_.window(), &w, &h);
+    return renderer_.to_canvas(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+}
+
+void Input::down(ui::Vec2 at) {
+    held_ = true;
+    down_ = now_ = at;
+    sink_.pointer_down(at.x, at.y);
+}
+
+void Input::move(ui::Vec2 at) {
+    if (!held_) return;
+    now_ = at;
+    sink_.pointer_move(at.x, at.y);
+}
+
+void Input::up(ui::Vec2 at) {
+    if (!held_) return;
+    held_ = false;
+    now_ = at;
+    sink_.pointer_up(at.x, at.y);
+}
+
+bool Input::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events speak for them.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                !held_) {
+                by_finger_ = false;
+                down(renderer_.to_canvas(static_cast<float>(e.button.x),
+                                         static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !by_finger_)
+                move(renderer_.to_canvas(static_cast<float>(e.motion.x),
+                                         static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                !by_finger_)
+                up(renderer_.to_canvas(static_cast<float>(e.button.x),
+                                       static_cast<float>(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (!held_) {
+                by_finger_ = true;
+                finger_ = e.tfinger.fingerId;
+                down(finger_at(e.tfinger));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (by_finger_ && e.tfinger.fingerId == finger_) move(finger_at(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            if (by_finger_ && e.tfinger.fingerId == finger_) {
+                up(finger_at(e.tfinger));
+                by_finger_ = false;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (auto& k : letter_keys(e.text.text))
+                sink_.key(k);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                sink_.key("Backspace");
+            else if (e.key.keysym.sym == SDLK_ESCAPE ||
+                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                sink_.key("Escape");
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                renderer_.invalidate();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_.invalidate();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// The six effects on SDL_mixer, loaded once; the master mute sets every channel's volume.
+
+#include <map>
+#include <string>
+
+#include "platform/services.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class MixerSound : public Sound {
+  public:
+    // Without an audio device the game runs silent; the problem is told once.
+    MixerSound(const Assets& assets, Console& console);
+    ~MixerSound() override;
+    MixerSound(const MixerSound&) = delete;
+    MixerSound& operator=(const MixerSound&) = delete;
+
+    void play(const std::string& effect) override;
+    void set_muted(bool muted) override;
+    bool muted() const override { return muted_; }
+
+  private:
+    bool open_ = false;
+    bool muted_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace platform

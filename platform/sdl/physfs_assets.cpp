@@ -1,0 +1,88 @@
+#include "platform/sdl/physfs_assets.h"
+
+#include <SDL.h>
+#include <physfs.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::string last_error() {
+    return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+}
+
+bool holds_assets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "assets" / "layouts" / "Splash.json", ec);
+}
+
+}  // namespace
+
+std::string find_asset_root(const std::string& fallback) {
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path dir(base);
+        SDL_free(base);
+        for (int up = 0; up < 4 && !dir.empty(); ++up) {
+            if (holds_assets(dir)) return dir.string();
+            auto parent = dir.parent_path();
+            if (parent == dir) break;
+            dir = parent;
+        }
+    }
+    return fallback;
+}
+
+std::string virtual_path(const std::string& path) {
+    size_t colon = path.find(':');
+    if (colon == std::string::npos) return path;
+    return path.substr(0, colon) + "/" + path.substr(colon + 1);
+}
+
+PhysfsAssets::PhysfsAssets(const char* argv0, std::string root) : root_(std::move(root)) {
+    if (!PHYSFS_init(argv0)) throw std::runtime_error("PhysicsFS: " + last_error());
+    // Only assets/ is reachable, never the rest of the directory that holds it.
+    std::string dir = (std::filesystem::path(root_) / "assets").string();
+    if (!PHYSFS_mount(dir.c_str(), "assets", 0)) {
+        std::string why = last_error();
+        PHYSFS_deinit();
+        throw std::runtime_error("cannot mount the assets in " + root_ + ": " + why);
+    }
+}
+
+PhysfsAssets::~PhysfsAssets() {
+    PHYSFS_deinit();
+}
+
+bool PhysfsAssets::mount(const std::string& pack) {
+    if (pack.empty() || pack.find_first_of("/\\:") != std::string::npos ||
+        pack.find("..") != std::string::npos)
+        return false;
+    std::string file = (std::filesystem::path(root_) / "assets" / pack).string();
+    return PHYSFS_mount(file.c_str(), pack.c_str(), 1) != 0;
+}
+
+bool PhysfsAssets::exists(const std::string& path) const {
+    std::string v = virtual_path(path);
+    PHYSFS_Stat st;
+    return PHYSFS_stat(v.c_str(), &st) && st.filetype == PHYSFS_FILETYPE_REGULAR;
+}
+
+std::optional<std::string> PhysfsAssets::read(const std::string& path) const {
+    std::string v = virtual_path(path);
+    PHYSFS_File* f = PHYSFS_openRead(v.c_str());
+    if (!f) return std::nullopt;
+    PHYSFS_sint64 len = PHYSFS_fileLength(f);
+    std::optional<std::string> out;
+    if (len >= 0) {
+        std::string bytes(static_cast<size_t>(len), '\0');
+        if (PHYSFS_readBytes(f, bytes.data(), static_cast<PHYSFS_uint64>(len)) == len)
+            out = std::move(bytes);
+    }
+    PHYSFS_close(f);
+    return out;
+}
+
+}  // namespace platform

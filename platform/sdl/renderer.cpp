@@ -1,0 +1,336 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+constexpr SDL_Color kBars{8, 36, 23, 255};           // letterbox bars
+constexpr SDL_Color kLabelText{255, 255, 255, 255};  // on the game's dark green
+constexpr SDL_Color kButtonText{20, 48, 31, 255};
+constexpr SDL_Color kButtonFace{255, 255, 255, 255};
+constexpr float kButtonRadius = 32;
+constexpr float kShadowDrop = 10, kShadowBlur = 30, kPressDrop = 4;
+
+SDL_Color sdl(const ui::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+SDL_Color darker(SDL_Color c, float f) {
+    return {static_cast<Uint8>(c.r * f), static_cast<Uint8>(c.g * f), static_cast<Uint8>(c.b * f),
+            c.a};
+}
+
+// FNV-1a over whatever the frame shows.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        value(s.size());
+        bytes(s.data(), s.size());
+    }
+    void color(const std::optional<ui::Color>& c) {
+        ui::Color v = c.value_or(ui::Color{0, 0, 0, 0});
+        uint8_t raw[5] = {v.r, v.g, v.b, v.a, static_cast<uint8_t>(c.has_value())};
+        bytes(raw, sizeof raw);
+    }
+};
+
+void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const ui::Control* held) {
+    if (!c.visible) return;
+    h.value(static_cast<int>(c.kind));
+    h.value(c.rect.x);
+    h.value(c.rect.y);
+    h.value(c.rect.w);
+    h.value(c.rect.h);
+    uint8_t flags[9] = {c.disabled,          c.flat, c.toggle_mode,
+                        c.pressed,           c.clip, c.image_cover,
+                        c.image_keep_aspect, c.wrap, static_cast<uint8_t>(&c == held)};
+    h.bytes(flags, sizeof flags);
+    h.value(static_cast<int>(c.text_align));
+    if (c.kind == ui::Kind::Label || c.kind == ui::Kind::Button) h.text(shown(c));
+    if (c.font) {
+        h.text(c.font->file);
+        h.value(c.font->size);
+    }
+    h.text(c.image);
+    const ui::Style& s = c.style;
+    for (auto* col :
+         {&s.bg, &s.fg, &s.bg_pressed, &s.bg_disabled, &s.fg_disabled, &s.border, &s.shadow})
+        h.color(*col);
+    h.value(s.radius);
+    h.value(s.border_width);
+    h.text(s.nine_slice);
+    h.value(s.slice);
+    h.value(c.min_size.x);
+    h.value(c.margin);
+    h.value(c.children().size());
+    for (auto& k : c.children())
+        hash_control(h, *k, shown, held);
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {a.x, a.y, 0, 0};
+    return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions o) : fonts_(fonts) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_WEBP | IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    if (auto bytes = assets.read(o.icon)) {
+        if (SDL_Surface* icon = IMG_Load_RW(
+                SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(renderer_, assets, fonts);
+    shapes_ = std::make_unique<ShapeBatch>(renderer_);
+    update_view();
+}
+
+Renderer::~Renderer() {
+    textures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+}
+
+void Renderer::update_view() {
+    SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+    float s =
+        std::min(static_cast<float>(out_w_) / kCanvasW, static_cast<float>(out_h_) / kCanvasH);
+    view_.scale = s > 0 ? s : 1;
+    view_.ox = std::floor((static_cast<float>(out_w_) - kCanvasW * view_.scale) / 2);
+    view_.oy = std::floor((static_cast<float>(out_h_) - kCanvasH * view_.scale) / 2);
+}
+
+ui::Vec2 Renderer::to_canvas(float wx, float wy) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float px = wx * static_cast<float>(out_w_) / static_cast<float>(std::max(ww, 1));
+    float py = wy * static_cast<float>(out_h_) / static_cast<float>(std::max(wh, 1));
+    return {(px - view_.ox) / view_.scale, (py - view_.oy) / view_.scale};
+}
+
+SDL_FRect Renderer::to_px(const ui::Rect& r) const {
+    return {view_.ox + r.x * view_.scale, view_.oy + r.y * view_.scale, r.w * view_.scale,
+            r.h * view_.scale};
+}
+
+uint64_t Renderer::hash_tree(ui::Control& root, const ui::ShownText& shown,
+                             const ui::Control* held) const {
+    Hasher h;
+    h.value(out_w_);
+    h.value(out_h_);
+    hash_control(h, root, shown, held);
+    return h.h | 1;  // never 0, which means "draw for sure"
+}
+
+bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Control* held) {
+    update_view();
+    uint64_t hash = hash_tree(root, shown, held);
+    if (hash == last_hash_) return false;
+    last_hash_ = hash;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(renderer_);
+    SDL_Rect canvas{static_cast<int>(view_.ox), static_cast<int>(view_.oy),
+                    static_cast<int>(std::ceil(kCanvasW * view_.scale)),
+                    static_cast<int>(std::ceil(kCanvasH * view_.scale))};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    draw_control(root, shown, held, canvas);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+    textures_->end_frame();
+    ++frames_drawn_;
+    return true;
+}
+
+void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
+                            const SDL_Rect& clip) {
+    if (!c.visible) return;
+    SDL_FRect r = to_px(c.rect);
+    bool is_held = &c == held && !c.disabled;
+    float s = view_.scale;
+    switch (c.kind) {
+        case ui::Kind::Button: {
+            bool pressed_look = is_held || (c.toggle_mode && c.pressed);
+            if (!c.flat) draw_box(c, r, pressed_look);
+            if (is_held && !c.flat) r.y += kPressDrop * s;
+            std::string text = shown(c);
+            if (!text.empty()) {
+                SDL_Color fg = c.style.fg ? sdl(*c.style.fg) : kButtonText;
+                if (c.disabled)
+                    fg = c.style.fg_disabled ? sdl(*c.style.fg_disabled)
+                                             : SDL_Color{fg.r, fg.g, fg.b, 110};
+                SDL_FRect area{r.x + (c.margin[0] + ui::kButtonPadX) * s,
+                               r.y + (c.margin[1] + ui::kButtonPadY) * s,
+                               r.w - (c.margin[0] + c.margin[2] + 2 * ui::kButtonPadX) * s,
+                               r.h - (c.margin[1] + c.margin[3] + 2 * ui::kButtonPadY) * s};
+                draw_text(c, text, area, fg);
+            } else if (!c.image.empty()) {
+                SDL_FRect area{r.x + ui::kButtonPadX * s, r.y + ui::kButtonPadY * s,
+                               r.w - 2 * ui::kButtonPadX * s, r.h - 2 * ui::kButtonPadY * s};
+                draw_image(c, area, true, c.disabled ? 110 : 255);
+            }
+            break;
+        }
+        case ui::Kind::Label: {
+            draw_box(c, r, false);
+            std::string text = shown(c);
+            if (!text.empty()) {
+                SDL_FRect area{r.x + c.margin[0] * s, r.y + c.margin[1] * s,
+                               r.w - (c.margin[0] + c.margin[2]) * s,
+                               r.h - (c.margin[1] + c.margin[3]) * s};
+                draw_text(c, text, area, c.style.fg ? sdl(*c.style.fg) : kLabelText);
+            }
+            break;
+        }
+        case ui::Kind::TextureRect:
+            draw_box(c, r, false);
+            if (!c.image.empty()) draw_image(c, r, false, 255);
+            break;
+        default:
+            draw_box(c, r, false);
+            break;
+    }
+    SDL_Rect inner = clip;
+    bool clips = c.clip || c.kind == ui::Kind::ScrollGrid;
+    if (clips) {
+        SDL_Rect own{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                     static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+        inner = intersect(clip, own);
+        SDL_RenderSetClipRect(renderer_, &inner);
+    }
+    for (auto& k : c.children())
+        draw_control(*k, shown, held, inner);
+    if (clips) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_look) {
+    const ui::Style& st = c.style;
+    bool button = c.kind == ui::Kind::Button;
+    if (!st.nine_slice.empty()) {
+        draw_nine_slice(st.nine_slice, st.slice, r);
+        return;
+    }
+    if (!st.bg && !button) return;
+    float s = view_.scale;
+    SDL_Color bg = st.bg ? sdl(*st.bg) : kButtonFace;
+    if (button && c.disabled)
+        bg = st.bg_disabled ? sdl(*st.bg_disabled) : SDL_Color{bg.r, bg.g, bg.b, 90};
+    else if (pressed_look)
+        bg = st.bg_pressed ? sdl(*st.bg_pressed) : darker(bg, 0.85f);
+    float radius = (st.radius >= 0 ? st.radius : (button ? kButtonRadius : 0)) * s;
+    SDL_FRect face = r;
+    bool held_down = pressed_look && button && !c.toggle_mode;
+    if (held_down) face.y += kPressDrop * s;
+    if (st.shadow && !(button && c.disabled)) {
+        float drop = (held_down ? kShadowDrop - kPressDrop : kShadowDrop) * s;
+        SDL_FRect sh{r.x, r.y + drop, r.w, r.h};
+        shapes_->shadow(sh, radius, kShadowBlur * s, sdl(*st.shadow));
+    }
+    float bw = st.border_width > 0 && st.border ? st.border_width * s : 0;
+    if (bw > 0) {
+        SDL_FRect inner{face.x + bw, face.y + bw, face.w - 2 * bw, face.h - 2 * bw};
+        shapes_->fill(inner, std::max(0.0f, radius - bw), bg);
+        shapes_->ring(face, radius, bw, sdl(*st.border));
+    } else {
+        shapes_->fill(face, radius, bg);
+    }
+}
+
+void Renderer::draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
+                         SDL_Color fg) {
+    if (!c.font || c.font->file.empty()) return;
+    // The same wrap width the layout measured with, so the lines match their room.
+    float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
+                                             (c.kind == ui::Kind::Button ? 2 * ui::kButtonPadX : 0))
+                        : 0;
+    const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
+    if (!t.tex) return;
+    float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    float x = area.x;
+    if (c.text_align == ui::Align::Center || c.text_align == ui::Align::Fill)
+        x += (area.w - w) / 2;
+    else if (c.text_align == ui::Align::End)
+        x += area.w - w;
+    float y = area.y + (area.h - h) / 2;
+    // Whole pixels keep the glyphs as sharp as they were rendered.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_SetTextureColorMod(t.tex, fg.r, fg.g, fg.b);
+    SDL_SetTextureAlphaMod(t.tex, fg.a);
+    SDL_RenderCopyF(renderer_, t.tex, nullptr, &dst);
+}
+
+void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
+    const Texture& t = textures_->image(c.image);
+    if (!t.tex || t.w == 0 || t.h == 0 || r.w <= 0 || r.h <= 0) return;
+    float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
+    SDL_FRect dst = r;
+    SDL_Rect src{0, 0, t.w, t.h};
+    if (fit_only) {
+        // A button's icon: centred, never larger than it was drawn nor than its room.
+        float k = std::min({r.w / iw, r.h / ih, view_.scale});
+        dst = {r.x + (r.w - iw * k) / 2, r.y + (r.h - ih * k) / 2, iw * k, ih * k};
+    } else if (c.image_cover) {
+        float k = std::max(r.w / iw, r.h / ih);
+        int sw = static_cast<int>(std::lround(r.w / k)),
+            sh = static_cast<int>(std::lround(r.h / k));
+        src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
+    } else if (c.image_keep_aspect) {
+        float k = std::min(r.w / iw, r.h / ih);
+        dst = {r.x + (r.w - iw * k) / 2, r.y + (r.h - ih * k) / 2, iw * k, ih * k};
+    }
+    SDL_SetTextureAlphaMod(t.tex, alpha);
+    SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+}
+
+void Renderer::draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r) {
+    const Texture& t = textures_->image(path);
+    if (!t.tex) return;
+    int e = std::clamp(static_cast<int>(slice), 0, std::min(t.w, t.h) / 2);
+    float d = std::min({static_cast<float>(e) * view_.scale, r.w / 2, r.h / 2});
+    int sx[4] = {0, e, t.w - e, t.w}, sy[4] = {0, e, t.h - e, t.h};
+    float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w},
+          dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
+    SDL_SetTextureAlphaMod(t.tex, 255);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            SDL_Rect src{sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]};
+            SDL_FRect dst{dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
+                SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+        }
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// The window and the drawing of a control tree on the letterboxed 1080 x 1920 canvas.
+// A frame that would look exactly like the last one is neither drawn nor presented.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/sdl/shapes.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ttf_fonts.h"
+#include "platform/ui/layout_engine.h"
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    const char* title = "Surname Quiz";
+    const char* icon = "assets/icon.png";
+};
+
+class Renderer {
+  public:
+    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
+
+    // Throws when no window or renderer can be made.
+    Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // held: the button a finger or the mouse is holding down, drawn pressed. True when drawn.
+    bool draw(ui::Control& root, const ui::ShownText& shown, const ui::Control* held);
+    // The window's content was lost or its size changed: the next draw happens for sure.
+    void invalidate() { last_hash_ = 0; }
+    // Window coordinates to canvas units, through the letterbox.
+    ui::Vec2 to_canvas(float wx, float wy) const;
+    SDL_Window* window() const { return window_; }
+    uint64_t frames_drawn() const { return frames_drawn_; }
+
+  private:
+    struct View {
+        float scale = 1, ox = 0, oy = 0;
+    };
+    uint64_t hash_tree(ui::Control& root, const ui::ShownText& shown,
+                       const ui::Control* held) const;
+    void draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
+                      const SDL_Rect& clip);
+    void draw_box(const ui::Control& c, const SDL_FRect& r, bool held);
+    void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
+                   SDL_Color fg);
+    void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);
+    void draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r);
+    SDL_FRect to_px(const ui::Rect& r) const;
+    void update_view();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TtfFonts& fonts_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<ShapeBatch> shapes_;
+    View view_;
+    int out_w_ = 0, out_h_ = 0;
+    uint64_t last_hash_ = 0;
+    uint64_t frames_drawn_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/sdl/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color with_alpha(SDL_Color c, float f) {
+    c.a = static_cast<Uint8>(std::clamp(static_cast<float>(c.a) * f, 0.0f, 255.0f));
+    return c;
+}
+
+}  // namespace
+
+int ShapeBatch::segments(float radius) const {
+    return std::clamp(static_cast<int>(radius / 2.5f), 2, 24);
+}
+
+void ShapeBatch::outline(const SDL_FRect& r, float radius, float d,
+                         std::vector<SDL_FPoint>& out) const {
+    out.clear();
+    float R = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+    // Inset past the corner radius, the corners turn sharp and their centres move in.
+    float inset = std::min(std::max(R, -d), std::min(r.w, r.h) / 2);
+    float rad = std::max(0.0f, R + d);
+    SDL_FPoint centres[4] = {{r.x + inset, r.y + inset},
+                             {r.x + r.w - inset, r.y + inset},
+                             {r.x + r.w - inset, r.y + r.h - inset},
+                             {r.x + inset, r.y + r.h - inset}};
+    int n = segments(radius);
+    for (int corner = 0; corner < 4; ++corner) {
+        float a0 = kPi + static_cast<float>(corner) * kPi / 2;
+        for (int i = 0; i <= n; ++i) {
+            float a = a0 + static_cast<float>(i) * (kPi / 2) / static_cast<float>(n);
+            out.push_back(
+                {centres[corner].x + std::cos(a) * rad, centres[corner].y + std::sin(a) * rad});
+        }
+    }
+}
+
+void ShapeBatch::fan(const SDL_FRect& r, float radius, float d, SDL_Color c) {
+    outline(r, radius, d, a_);
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{r.x + r.w / 2, r.y + r.h / 2}, c, {0, 0}});
+    for (auto& p : a_)
+        vertices_.push_back({p, c, {0, 0}});
+    int n = static_cast<int>(a_.size());
+    for (int i = 0; i < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 1 + (i + 1) % n);
+    }
+}
+
+void ShapeBatch::band(const SDL_FRect& r, float radius, float d0, SDL_Color c0, float d1,
+                      SDL_Color c1) {
+    outline(r, radius, d0, a_);
+    outline(r, radius, d1, b_);
+    int base = static_cast<int>(vertices_.size());
+    int n = static_cast<int>(a_.size());
+    for (int i = 0; i < n; ++i) {
+        vertices_.push_back({a_[static_cast<size_t>(i)], c0, {0, 0}});
+        vertices_.push_back({b_[static_cast<size_t>(i)], c1, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        int a0 = base + 2 * i, b0 = a0 + 1, a1 = base + 2 * j, b1 = a1 + 1;
+        indices_.insert(indices_.end(), {a0, b0, b1, a0, b1, a1});
+    }
+}
+
+void ShapeBatch::fill(const SDL_FRect& r, float radius, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+    fan(r, radius, -0.5f, c);
+    band(r, radius, -0.5f, c, 0.5f, with_alpha(c, 0));
+    flush();
+}
+
+void ShapeBatch::ring(const SDL_FRect& r, float radius, float w, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a == 0 || w <= 0) return;
+    SDL_Color clear = with_alpha(c, 0);
+    band(r, radius, -w - 0.5f, clear, -w + 0.5f, c);
+    band(r, radius, -w + 0.5f, c, -0.5f, c);
+    band(r, radius, -0.5f, c, 0.5f, clear);
+    flush();
+}
+
+void ShapeBatch::shadow(const SDL_FRect& r, float radius, float blur, SDL_Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+    float h = blur / 2;
+    // A smooth falloff from the core to nothing, close to a Gaussian's.
+    fan(r, radius, -h, c);
+    band(r, radius, -h, c, -h / 2, with_alpha(c, 0.85f));
+    band(r, radius, -h / 2, with_alpha(c, 0.85f), 0, with_alpha(c, 0.5f));
+    band(r, radius, 0, with_alpha(c, 0.5f), h / 2, with_alpha(c, 0.15f));
+    band(r, radius, h / 2, with_alpha(c, 0.15f), h, with_alpha(c, 0));
+    flush();
+}
+
+void ShapeBatch::flush() {
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Rounded rectangles as triangles, with a one-pixel feathered edge against jaggies,
+// borders as rings and soft drop shadows. All in output pixels.
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace platform {
+
+class ShapeBatch {
+  public:
+    explicit ShapeBatch(SDL_Renderer* r) : renderer_(r) {}
+    void fill(const SDL_FRect& r, float radius, SDL_Color c);
+    // A ring of width w inside the rectangle's edge.
+    void ring(const SDL_FRect& r, float radius, float w, SDL_Color c);
+    void shadow(const SDL_FRect& r, float radius, float blur, SDL_Color c);
+
+  private:
+    // The outline pushed out by d (negative: inward); every outline has the same point count.
+    void outline(const SDL_FRect& r, float radius, float d, std::vector<SDL_FPoint>& out) const;
+    // The band between the outlines at d0 and d1, coloured c0 to c1.
+    void band(const SDL_FRect& r, float radius, float d0, SDL_Color c0, float d1, SDL_Color c1);
+    void fan(const SDL_FRect& r, float radius, float d, SDL_Color c);
+    int segments(float radius) const;
+    void flush();
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_FPoint> a_, b_;
+};
+
+}  // namespace platform

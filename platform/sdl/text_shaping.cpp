@@ -1,0 +1,166 @@
+#include "platform/sdl/text_shaping.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Decodes one UTF-8 sequence at i, advancing i; malformed bytes read as U+FFFD.
+char32_t next_cp(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((d & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool is_rtl_script(const char* s) {
+    return s && s[0] == 'A' && s[1] == 'r';
+}
+
+bool is_cjk(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+int run_width(TTF_Font* font, const TextRun& run) {
+    apply_run(font, run);
+    int w = 0, h = 0;
+    if (run.text.empty() || TTF_SizeUTF8(font, run.text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::string_view trim_spaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+const char* script_of(char32_t cp) {
+    if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
+        (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+        (cp >= 0xFE70 && cp <= 0xFEFF)) {
+        // Arabic-Indic digits read left to right even inside Arabic text.
+        if ((cp >= 0x0660 && cp <= 0x0669) || (cp >= 0x06F0 && cp <= 0x06F9)) return "Latn";
+        return "Arab";
+    }
+    if (cp >= 0x0900 && cp <= 0x097F) return "Deva";
+    if (cp >= 0x0980 && cp <= 0x09FF) return "Beng";
+    if (cp >= '0' && cp <= '9') return "Latn";
+    bool neutral =
+        cp < 0x80 ? !((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'))
+                  : (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F) || cp == 0xA0;
+    return neutral ? nullptr : "Latn";
+}
+
+ShapedLine shape_line(std::string_view line) {
+    ShapedLine out;
+    std::vector<TextRun> logical;
+    bool base_known = false, only_neutrals = false;
+    for (size_t i = 0; i < line.size();) {
+        size_t start = i;
+        char32_t cp = next_cp(line, i);
+        const char* script = script_of(cp);
+        bool digit = (cp >= '0' && cp <= '9') || (cp >= 0x0660 && cp <= 0x0669) ||
+                     (cp >= 0x06F0 && cp <= 0x06F9);
+        if (script && !digit && !base_known) {
+            out.rtl = is_rtl_script(script);
+            base_known = true;
+        }
+        // Neutrals join the run they follow; a line's leading neutrals join the first letter's run.
+        if (logical.empty()) {
+            logical.push_back({"", script ? script : "Latn", is_rtl_script(script)});
+            only_neutrals = !script;
+        } else if (script && only_neutrals) {
+            logical.back().script = script;
+            logical.back().rtl = is_rtl_script(script);
+            only_neutrals = false;
+        } else if (script && std::strcmp(script, logical.back().script) != 0) {
+            logical.push_back({"", script, is_rtl_script(script)});
+        }
+        logical.back().text.append(line.substr(start, i - start));
+    }
+    if (out.rtl) std::reverse(logical.begin(), logical.end());
+    out.runs = std::move(logical);
+    return out;
+}
+
+void apply_run(TTF_Font* font, const TextRun& run) {
+    TTF_SetFontScriptName(font, run.script);
+    TTF_SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+}
+
+int line_width(TTF_Font* font, const ShapedLine& line) {
+    int w = 0;
+    for (auto& r : line.runs)
+        w += run_width(font, r);
+    return w;
+}
+
+std::vector<std::string> break_lines(TTF_Font* font, std::string_view text, float wrap) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (true) {
+        size_t nl = text.find('\n', at);
+        std::string_view para =
+            text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+        if (wrap <= 0) {
+            lines.emplace_back(para);
+        } else {
+            // Pieces that a line may end after: a word with its spaces, or one CJK character.
+            std::vector<std::string_view> pieces;
+            size_t piece = 0;
+            for (size_t i = 0; i < para.size();) {
+                size_t start = i;
+                char32_t cp = next_cp(para, i);
+                bool space_ends = cp == ' ' && (i >= para.size() || para[i] != ' ');
+                if (is_cjk(cp) && start > piece) {
+                    pieces.push_back(para.substr(piece, start - piece));
+                    piece = start;
+                }
+                if (space_ends || is_cjk(cp)) {
+                    pieces.push_back(para.substr(piece, i - piece));
+                    piece = i;
+                }
+            }
+            if (piece < para.size()) pieces.push_back(para.substr(piece));
+            std::string current;
+            for (auto p : pieces) {
+                std::string candidate = current + std::string(p);
+                if (!current.empty() &&
+                    line_width(font, shape_line(trim_spaces(candidate))) > wrap) {
+                    lines.emplace_back(trim_spaces(current));
+                    current = std::string(p);
+                } else {
+                    current = std::move(candidate);
+                }
+            }
+            lines.emplace_back(trim_spaces(current));
+        }
+        if (nl == std::string_view::npos) break;
+        at = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace platform
