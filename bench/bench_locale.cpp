@@ -1,0 +1,73 @@
+// The main menu's per-frame font evaluation: with the language unchanged it must read no
+// file and stay within a few microseconds.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "shell/app.h"
+
+namespace {
+
+// The app on the menu, with the language chosen and one frame run so the face is loaded.
+struct MenuApp {
+    explicit MenuApp(const std::string& code) {
+        app.start();
+        app.press(*app.screen()->find("Ok"));
+        app.save_system().set_locale(code);
+        app.save_system().save();
+        hp.clock.set(1000000 / 60);
+        app.frame();
+    }
+    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
+    shell::App app{hp.platform};
+};
+
+void report_reads(benchmark::State& state, MenuApp& m, int faces_before, int assets_before) {
+    state.counters["face_reads"] = m.hp.fonts.face_reads - faces_before;
+    state.counters["asset_reads"] = m.hp.assets.reads - assets_before;
+}
+
+// change_locale_main() alone, the code as before.
+void BM_ChangeLocaleMain_SameCode(benchmark::State& state) {
+    MenuApp m("ru");
+    shell::Locale& locale = m.app.locale();
+    int faces = m.hp.fonts.face_reads, assets = m.hp.assets.reads;
+    for (auto _ : state) {
+        locale.change_locale_main();
+        benchmark::DoNotOptimize(locale.dynamic_font_new.get());
+    }
+    report_reads(state, m, faces, assets);
+}
+BENCHMARK(BM_ChangeLocaleMain_SameCode);
+
+// The menu's whole per-frame step: the evaluation and the font handed to its controls.
+void BM_MenuUpdate_SameCode(benchmark::State& state) {
+    MenuApp m("ru");
+    ui::Screen& menu = *m.app.screen();
+    int faces = m.hp.fonts.face_reads, assets = m.hp.assets.reads;
+    for (auto _ : state)
+        menu.update();
+    report_reads(state, m, faces, assets);
+}
+BENCHMARK(BM_MenuUpdate_SameCode);
+
+// Switching between two languages every frame: both faces come from the cache.
+void BM_ChangeLocaleMain_TwoCachedFaces(benchmark::State& state) {
+    MenuApp m("ru");
+    auto& save = m.app.save_system();
+    shell::Locale& locale = m.app.locale();
+    save.set_locale("zh");
+    locale.change_locale_main();
+    int faces = m.hp.fonts.face_reads, assets = m.hp.assets.reads;
+    bool flip = false;
+    for (auto _ : state) {
+        save.set_locale((flip = !flip) ? "ru" : "zh");
+        locale.change_locale_main();
+    }
+    report_reads(state, m, faces, assets);
+}
+BENCHMARK(BM_ChangeLocaleMain_TwoCachedFaces);
+
+}  // namespace
