@@ -79,8 +79,10 @@ void Levels::check_blocco_lvl() {
         button->text = "";
         count_label(*button, z, true).text =
             "- " + std::to_string(threshold - count_indovinati_tot);
-        auto lock =
-            settings().value("templates", nlohmann::json::object()).value("lock", nlohmann::json());
+        auto templates = settings().value("templates", nlohmann::json::object());
+        if (auto border = ui::parse_color(templates.value("locked_border", "")))
+            button->style.border = border;
+        auto lock = templates.value("lock", nlohmann::json());
         if (lock.is_object() && !child_named(*button, "Lock" + std::to_string(z))) {
             lock["name"] = "Lock" + std::to_string(z);
             button->add(ui::build_control(lock, app_.screens().theme()));
