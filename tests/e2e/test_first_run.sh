@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# First run of the real SDL build in a private X server: the first-run panel, a real
+# mouse click on its Ok button, the save file it creates, the next screen, and a later
+# start. Screenshots go to build/screenshots/.
+# Usage: bash tests/e2e/test_first_run.sh <path to surname-quiz>
+set -euo pipefail
+
+game=${1:?usage: test_first_run.sh <path to surname-quiz>}
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+shots="$repo/build/screenshots"
+mkdir -p "$shots"
+case "$game" in /*) ;; *) game="$PWD/$game" ;; esac
+[[ -x "$game" ]] || { echo "FAIL: no game program at $game"; exit 1; }
+for tool in Xvfb xdotool import convert python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid="" web_pid=""
+cleanup() {
+    set +e
+    local pid
+    for pid in "$game_pid" "$web_pid" "$xvfb_pid"; do
+        if [[ -n "$pid" ]]; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/game*.log; do [[ -f "$log" ]] && sed "s/^/  game: /" "$log"; done
+    exit 1
+}
+
+# A private X server on a free display, 540 x 960 like the game's window.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The connection probe goes through a local proxy that answers every request, so the
+# main menu is not replaced by the offline screen on a machine without network.
+cat >"$work/web.py" <<'EOF'
+import http.server, sys
+class Ok(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = b"<html>ok</html>"
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Ok)
+print(server.server_port, flush=True)
+server.serve_forever()
+EOF
+python3 "$work/web.py" >"$work/web.port" &
+web_pid=$!
+for _ in $(seq 100); do [[ -s "$work/web.port" ]] && break; sleep 0.1; done
+[[ -s "$work/web.port" ]] || fail "the local web server did not start"
+
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME"
+export http_proxy="http://127.0.0.1:$(cat "$work/web.port")"
+unset no_proxy NO_PROXY HTTP_PROXY
+export SDL_AUDIODRIVER=dummy
+
+start_game() {  # $1: log name
+    (cd "$work" && exec "$game") >"$work/$1.log" 2>&1 &
+    game_pid=$!
+    timeout 20 xdotool search --sync --onlyvisible --name "Surname Quiz" >/dev/null ||
+        fail "no game window appeared"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
+}
+
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+
+shot() {  # $1: file name in build/screenshots
+    import -window root "$shots/$1" || fail "no screenshot $1"
+    # A real screen has many colours; a blank or single-colour window does not.
+    local colours
+    colours=$(convert "$shots/$1" -format %k info:)
+    ((colours > 50)) || fail "$1 looks blank ($colours colours)"
+}
+
+# The Ok button's face colour, from its style class in the layout and the theme.
+ok_colour=$(python3 - "$repo" <<'EOF'
+import json, sys
+root = sys.argv[1]
+theme = json.load(open(f"{root}/assets/layouts/theme.json"))["styles"]
+def find(node):
+    if node.get("name") == "Ok":
+        return node
+    for kid in node.get("children", []):
+        hit = find(kid)
+        if hit:
+            return hit
+layout = json.load(open(f"{root}/assets/layouts/Splash.json"))
+ok = find(layout["root"])
+style = dict(theme.get(ok.get("class", ""), {}))
+style.update(ok.get("style", {}))
+print(style["bg"][:7])
+EOF
+) || fail "cannot read the Ok button's colour from the layout"
+
+# 1. First start: no save file, the first-run panel waits for Ok.
+start_game game1
+sleep 1.5
+[[ ! -e "$XDG_DATA_HOME/surname-quiz/game-data.json" ]] || fail "a save file exists before Ok was pressed"
+shot splash_first_run.png
+
+# Where the renderer drew Ok: the box of its face colour on the screen.
+box=$(convert "$shots/splash_first_run.png" -fuzz 2% -fill black +opaque "$ok_colour" \
+    -fill white -opaque "$ok_colour" -format %@ info:)
+[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no Ok button on the first-run panel ($box)"
+w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+((w > 100 && h > 30 && w < 540 && h < 200)) || fail "the Ok button has an odd size: $box"
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+sleep 0.2
+xdotool click 1
+
+for _ in $(seq 50); do [[ -s "$XDG_DATA_HOME/surname-quiz/game-data.json" ]] && break; sleep 0.1; done
+[[ -s "$XDG_DATA_HOME/surname-quiz/game-data.json" ]] || fail "pressing Ok wrote no save file"
+grep -q "No saved data! - create db" "$work/game1.log" || fail "the first start did not note the new save"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after Ok"
+shot main_menu.png
+cmp -s "$shots/splash_first_run.png" "$shots/main_menu.png" && fail "the screen did not change after Ok"
+stop_game
+
+# 2. A later start reads the save and shows the splash without the panel.
+start_game game2
+sleep 0.6
+shot splash.png
+grep -q "save data esistente" "$work/game2.log" || fail "the later start did not read the save"
+sleep 2
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the later start"
+stop_game
+
+echo "PASS: first run and later start; screenshots in build/screenshots/"
