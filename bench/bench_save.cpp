@@ -26,11 +26,11 @@ json catalogue_sized_record() {
     json r = json::object();
     for (int key = 10; key <= 339; ++key) {
         std::string k = std::to_string(key);
-        r[k] = {{"SURNAME", "SURNAMEX" + k.substr(0, 1)},
+        r[k] = {{"SURNAME", key % 7 == 0 ? "ÖZILÁSZ" : "SURNAMEX"},
                 {"NAME", "FIRSTNAME"},
                 {"LVL", key / 10},
                 {"ISO", "IT"},
-                {"URL", "https://en.wikipedia.org/wiki/Footballer_%C3%96_" + k},
+                {"URL", "https://en.wikipedia.org/wiki/Player_" + k},
                 {"INDOVINATO", "false"},
                 {"VIAFALSE", "false"},
                 {"singole_comprate", 0}};
