@@ -279,10 +279,16 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
     if (!t.tex) return;
     float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    ui::Align align = c.text_align;
+    // Right-to-left text begins at the right.
+    if (t.rtl && align == ui::Align::Begin)
+        align = ui::Align::End;
+    else if (t.rtl && align == ui::Align::End)
+        align = ui::Align::Begin;
     float x = area.x;
-    if (c.text_align == ui::Align::Center || c.text_align == ui::Align::Fill)
+    if (align == ui::Align::Center || align == ui::Align::Fill)
         x += (area.w - w) / 2;
-    else if (c.text_align == ui::Align::End)
+    else if (align == ui::Align::End)
         x += area.w - w;
     float y = area.y + (area.h - h) / 2;
     // Whole pixels keep the glyphs as sharp as they were rendered.

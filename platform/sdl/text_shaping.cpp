@@ -100,8 +100,24 @@ ShapedLine shape_line(std::string_view line) {
         }
         logical.back().text.append(line.substr(start, i - start));
     }
-    if (out.rtl) std::reverse(logical.begin(), logical.end());
-    out.runs = std::move(logical);
+    // Spaces and punctuation between runs of the other direction take the line's
+    // direction, so "word 330 word" keeps its gaps in right-to-left text.
+    std::vector<TextRun> runs;
+    for (auto& run : logical) {
+        size_t keep = run.text.size();
+        if (run.rtl != out.rtl) {
+            // ASCII neutrals only: a byte of a longer sequence is never cut off.
+            while (keep > 0 && static_cast<unsigned char>(run.text[keep - 1]) < 0x80 &&
+                   !script_of(static_cast<unsigned char>(run.text[keep - 1])))
+                --keep;
+        }
+        std::string tail = run.text.substr(keep);
+        run.text.resize(keep);
+        if (!run.text.empty()) runs.push_back(std::move(run));
+        if (!tail.empty()) runs.push_back({tail, out.rtl ? "Arab" : "Latn", out.rtl});
+    }
+    if (out.rtl) std::reverse(runs.begin(), runs.end());
+    out.runs = std::move(runs);
     return out;
 }
 

@@ -147,6 +147,7 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
             if (out.tex) {
                 out.w = width;
                 out.h = height;
+                out.rtl = drawn.front().rtl;
                 SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
             }

@@ -15,6 +15,7 @@ namespace platform {
 struct Texture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool rtl = false;  // text whose first line reads right to left
 };
 
 class TextureCache {
