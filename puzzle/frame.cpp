@@ -50,6 +50,12 @@ void Frame::open() {
     screen_.get("WikiButton").font = font;
     for (const char* name : {"Sound", "Main", "Resume"})
         popup_button(name).font = font;
+    // Captions a layout adds around the frame follow the language too, or a script the
+    // layout's own face lacks would show no glyphs.
+    auto extra = screen_.settings().find("language_font_controls");
+    if (extra != screen_.settings().end() && extra->is_array())
+        for (const auto& name : *extra)
+            if (name.is_string()) screen_.get(name.get<std::string>()).font = font;
 }
 
 void Frame::dammi_info() {

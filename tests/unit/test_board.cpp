@@ -1,0 +1,261 @@
+// The letter board, its hints and the level puzzle screen on the headless app: invariants
+// under long runs of presses, the decoy draw, and what each hint writes to disk.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "modes/player.h"
+#include "platform/headless/headless.h"
+#include "progress/save_store.h"
+#include "shell/app.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(Characters, OneEntryPerCodePoint) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> chars;
+    };
+    const Case cases[] = {
+        {"MESSI", {"M", "E", "S", "S", "I"}},
+        {"MÜLLER", {"M", "Ü", "L", "L", "E", "R"}},
+        {"VAN DIJK", {"V", "A", "N", " ", "D", "I", "J", "K"}},
+        {"ÇAĞLAR", {"Ç", "A", "Ğ", "L", "A", "R"}},
+        {"N'GOLO-K", {"N", "'", "G", "O", "L", "O", "-", "K"}},
+        {"", {}},
+        // A broken sequence keeps its bytes, one character each.
+        {"A\xC3", {"A", "\xC3"}},
+        {"\xE2\x82Z", {"\xE2", "\x82", "Z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(puzzle::characters(c.text), c.chars);
+    }
+}
+
+// The app on the headless platform with a saved record, opened on one player.
+struct PlayerFixture : ::testing::Test {
+    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
+    shell::App app{hp.platform};
+
+    void SetUp() override {
+        app.start();
+        app.save_system().load();  // the first run's file
+    }
+    void open(int key, uint64_t seed = 1) {
+        app.save_system().save();
+        hp.random.seed(seed);
+        app.global().lvl_scelto = key / 10;
+        app.global().player_scelto = std::to_string(key % 10);
+        app.change_screen("Player");
+        app.frame();
+    }
+    void set(int key, const std::string& field, json value) {
+        app.save_system().set_player_field(key, field, std::move(value));
+    }
+    modes::Player& player() { return dynamic_cast<modes::Player&>(*app.screen()); }
+    ui::Control& get(const std::string& name) { return app.screen()->get(name); }
+    ui::Control* find(const std::string& name) { return app.screen()->find(name); }
+    json on_disk() {
+        progress::SaveStore store(hp.files, hp.device, progress::SaveSystem::FILE_NAME);
+        return store.read().value;
+    }
+    int effects(const std::string& name) const {
+        return static_cast<int>(std::count(hp.sound.started.begin(), hp.sound.started.end(), name));
+    }
+};
+
+TEST_F(PlayerFixture, DecoysAreFourCapitalsAToZAndThePoolHoldsTheSurname) {
+    set(10, "SURNAME", "ÉÖ ÑŁ-Ş");
+    std::set<std::string> seen;
+    for (uint64_t seed = 1; seed <= 80; ++seed) {
+        open(10, seed);
+        auto& b = player().board();
+        ASSERT_EQ(b.lista_lettere_aggiuntive.size(), 4u);
+        for (auto& d : b.lista_lettere_aggiuntive) {
+            ASSERT_EQ(d.size(), 1u);
+            ASSERT_TRUE(d[0] >= 'A' && d[0] <= 'Z') << d;
+            seen.insert(d);
+        }
+        auto pool = b.lista_lettere_totali;
+        auto expected = b.lista_lettere_giuste;
+        expected.insert(expected.end(), b.lista_lettere_aggiuntive.begin(),
+                        b.lista_lettere_aggiuntive.end());
+        std::sort(pool.begin(), pool.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(pool, expected);
+        ASSERT_EQ(b.lista_lettere_giuste.size(), 7u);
+        for (int n = 0; n < 11; ++n)
+            ASSERT_EQ(b.tile(n)->text, b.lista_lettere_totali[n]);
+        ASSERT_EQ(b.tile(11), nullptr);
+        ASSERT_EQ(b.slot(6)->text, "");
+        ASSERT_EQ(b.slot(7), nullptr);
+    }
+    // Every letter can be drawn.
+    EXPECT_EQ(seen.size(), 26u);
+}
+
+// The board's promises after any press: filled count, tile looks, slot locks, grid visibility.
+void expect_invariants(modes::Player& p, ui::Control& grid, ui::Control& remove,
+                       ui::Control& reveal) {
+    auto& b = p.board();
+    int filled = 0;
+    std::set<std::string> placed;
+    for (auto& [k, e] : b.answer_dict)
+        if (!e.bottone_sotto.empty()) {
+            ++filled;
+            placed.insert(e.bottone_sotto);
+            ASSERT_EQ(b.dict_bot_vis.at(k), e.lettera);
+            ASSERT_EQ(b.slot(k)->text, e.lettera);
+        } else {
+            ASSERT_EQ(b.dict_bot_vis.count(k), 0u);
+            ASSERT_EQ(b.slot(k)->text, "");
+            ASSERT_FALSE(b.slot(k)->disabled);
+        }
+    ASSERT_EQ(static_cast<int>(b.dict_bot_vis.size()), filled);
+    for (int n = 0; ui::Control* t = b.tile(n); ++n) {
+        if (placed.count(t->name)) {
+            ASSERT_TRUE(!t->visible || (t->flat && t->disabled && t->text.empty())) << t->name;
+        } else {
+            ASSERT_TRUE(t->visible && !t->flat && !t->disabled && !t->text.empty()) << t->name;
+        }
+    }
+    bool full = filled == b.length();
+    ASSERT_EQ(grid.visible, !full);
+    ASSERT_EQ(remove.visible, !full);
+    ASSERT_EQ(reveal.visible, !full);
+}
+
+TEST_F(PlayerFixture, InvariantsHoldOverLongRunsOfPresses) {
+    set(10, "SURNAME", "DE LA CRUZ");
+    app.save_system().set_coins(100000);
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        set(10, "INDOVINATO", "false");
+        set(10, "VIAFALSE", "false");
+        set(10, "singole_comprate", 0);
+        open(10, seed);
+        auto& p = player();
+        int solved_before = effects("InGameIndovinato");
+        headless::SeededRandom pick(seed * 7919);
+        int hints = 0;
+        for (int step = 0; step < 400 && !get("ContRisolto").visible; ++step) {
+            uint32_t what = pick.below(100);
+            ui::Control* target = nullptr;
+            if (what < 2)
+                target = &get("MettiUna");
+            else if (what < 3)
+                target = &get("TogliSbagliate");
+            else if (what < 60)
+                target = p.board().tile(static_cast<int>(pick.below(14)));
+            else
+                target = p.board().slot(static_cast<int>(pick.below(10)));
+            if (!target) continue;
+            bool hint = target->name == "MettiUna" || target->name == "TogliSbagliate";
+            if (app.press(*target) && hint) ++hints;
+            ASSERT_NO_FATAL_FAILURE(
+                expect_invariants(p, get("GridSotto"), get("TogliSbagliate"), get("MettiUna")));
+        }
+        // A solve happens once, and only with every slot right.
+        int solves = effects("InGameIndovinato") - solved_before - hints;
+        if (get("ContRisolto").visible) {
+            EXPECT_EQ(solves, 1);
+            EXPECT_TRUE(p.board().answer_is_right());
+            EXPECT_EQ(on_disk()["10"]["INDOVINATO"], "true");
+        } else {
+            EXPECT_EQ(solves, 0);
+        }
+    }
+}
+
+// What the hint presses write: one save each, with every field it changed.
+TEST_F(PlayerFixture, EachHintIsOneSaveHoldingCoinsAndTheHint) {
+    set(10, "SURNAME", "ABC");
+    open(10);
+    int writes = hp.files.writes;
+    app.press(get("TogliSbagliate"));
+    EXPECT_EQ(hp.files.writes, writes + 1);
+    json d = on_disk();
+    EXPECT_EQ(d["coins"], 80);
+    EXPECT_EQ(d["10"]["VIAFALSE"], "true");
+
+    app.press(get("MettiUna"));
+    EXPECT_EQ(hp.files.writes, writes + 2);
+    d = on_disk();
+    EXPECT_EQ(d["coins"], 70);
+    EXPECT_EQ(d["10"]["singole_comprate"], 1);
+
+    app.press(get("MettiUna"));
+    // The last reveal saves coins, count and guess together.
+    app.press(get("MettiUna"));
+    EXPECT_EQ(hp.files.writes, writes + 4);
+    d = on_disk();
+    EXPECT_EQ(d["coins"], 50);
+    EXPECT_EQ(d["10"]["singole_comprate"], 3);
+    EXPECT_EQ(d["10"]["INDOVINATO"], "true");
+}
+
+TEST_F(PlayerFixture, AFailedSaveKeepsTheHintInMemoryAndTheFileWhole) {
+    set(10, "SURNAME", "ABCD");
+    open(10);
+    hp.files.fail_writes = true;
+    app.press(get("MettiUna"));
+    EXPECT_EQ(get("CoinLabel").text, "90");
+    EXPECT_EQ(get("ButtonU0").text, "A");
+    hp.files.fail_writes = false;
+    json d = on_disk();
+    EXPECT_EQ(d["coins"], 100);
+    EXPECT_EQ(d["10"]["singole_comprate"], 0);
+}
+
+// A record whose reveals already cover the surname (or more) but that is not marked guessed.
+TEST_F(PlayerFixture, ARecordRevealedToTheEndOpensSolved) {
+    for (int count : {3, 4, 1000}) {
+        SCOPED_TRACE(count);
+        set(10, "SURNAME", "ABC");
+        set(10, "INDOVINATO", "false");
+        set(10, "singole_comprate", count);
+        open(10);
+        EXPECT_TRUE(get("ContRisolto").visible);
+        EXPECT_FALSE(get("ContSotto").visible);
+        EXPECT_EQ(on_disk()["10"]["INDOVINATO"], "true");
+        EXPECT_EQ(on_disk()["coins"], 100);
+    }
+}
+
+TEST_F(PlayerFixture, ASelectionThatNamesNoPlayerOpensWithoutACrash) {
+    for (auto [lvl, index] :
+         std::vector<std::pair<int, std::string>>{{0, ""}, {34, "1"}, {2, "x"}, {2, "12"}}) {
+        app.global().lvl_scelto = lvl;
+        app.global().player_scelto = index;
+        app.change_screen("Player");
+        app.frame();
+        ASSERT_EQ(app.screen()->name(), "Player");
+        EXPECT_EQ(get("Img").image, "");
+        EXPECT_EQ(find("ButtonU0"), nullptr);
+    }
+}
+
+TEST_F(PlayerFixture, KeyboardPressesTheLowestNumberedPressableTile) {
+    set(10, "SURNAME", "ALBA");  // pool at seed 1: A D L D A A L B
+    open(10);
+    auto& p = player();
+    app.key("A");
+    EXPECT_EQ(get("ButtonD0").text, "");
+    app.key("A");
+    EXPECT_EQ(get("ButtonD4").text, "");
+    EXPECT_EQ(get("ButtonU1").text, "A");
+    app.key("Backspace");
+    EXPECT_EQ(get("ButtonD4").text, "A");
+    EXPECT_EQ(get("ButtonU1").text, "");
+    // A letter without a tile, and a lower-case letter, press nothing.
+    int before = static_cast<int>(hp.sound.started.size());
+    app.key("Z");
+    app.key("l");
+    EXPECT_EQ(static_cast<int>(hp.sound.started.size()), before);
+    EXPECT_EQ(p.board().dict_bot_vis.size(), 1u);
+}
+
+}  // namespace
