@@ -114,7 +114,8 @@ void MainMenu::collect_font_users() {
         for (auto& k : panel->children())
             font_users_.push_back(k.get());
     font_users_.push_back(info_label_);
-    // The footer's captions must be readable in every language as well.
+    // The title and the footer must be readable in every language as well.
+    font_users_.push_back(&get("Title"));
     font_users_.push_back(&get("Terms"));
     font_users_.push_back(&get("Quit"));
 }
