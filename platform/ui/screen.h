@@ -75,7 +75,8 @@ class ScreenManager {
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (auto& [name, f] : factories_) out.push_back(name);
+        for (auto& [name, f] : factories_)
+            out.push_back(name);
         return out;
     }
 
