@@ -2,11 +2,12 @@
 
 #include "modes/levels.h"
 #include "modes/player.h"
+#include "modes/random_ten.h"
 #include "modes/single_lvl.h"
+#include "modes/time_attack.h"
 #include "shell/app.h"
 #include "shell/main_menu.h"
 #include "shell/no_connection.h"
-#include "shell/placeholder.h"
 #include "shell/splash.h"
 
 namespace shell {
@@ -19,10 +20,8 @@ void register_screens(App& app) {
     s.add("SingleLvl", [&app] { return std::make_unique<modes::SingleLvl>(app); });
     s.add("Player", [&app] { return std::make_unique<modes::Player>(app); });
     s.add("NoConnection", [&app] { return std::make_unique<NoConnection>(app); });
-    // Screens still to be built open as placeholders of their name.
-    for (const char* name : {"10Player", "TimeAttack"})
-        s.add(name,
-              [&app, n = std::string(name)] { return std::make_unique<Placeholder>(app, n); });
+    s.add("10Player", [&app] { return std::make_unique<modes::RandomTen>(app); });
+    s.add("TimeAttack", [&app] { return std::make_unique<modes::TimeAttack>(app); });
 }
 
 }  // namespace shell

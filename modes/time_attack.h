@@ -1,0 +1,59 @@
+#pragma once
+// Time attack: every guessed player once, in random order, against a clock that a guess lifts
+// by ten and a pass cuts by ten; four of five right at the end beats the game.
+
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/ui/timers.h"
+#include "puzzle/puzzle_screen.h"
+
+namespace modes {
+
+// Every guessed key, appended and the whole list shuffled each time: a uniform order of all.
+std::vector<int> time_attack_list(const std::vector<int>& guessed_keys, platform::Random& random);
+
+// guessed / asked as a percentage, rounded to the nearest hundredth in doubles, halves up.
+double percentage(int guessed, int asked);
+// The rounded value with at most two decimals and no trailing zeros or point: "66.67", "80".
+std::string percentage_text(double rounded);
+// "<guessed>/<asked>=<percentage>%".
+std::string score_text(int guessed, int asked);
+
+class TimeAttack : public puzzle::PuzzleScreen {
+  public:
+    explicit TimeAttack(shell::App& app);
+    void open() override;
+
+    std::vector<int> lista_domande;
+    int counter_domanda = 0;
+    int giocatore_domandato = 0;
+    int counter_indovinati = 0;
+    std::vector<std::string> lista_indovinati_o_passati;
+    int time_left = 0;
+
+    void indovinato();
+    void pass_player();
+    void game_over();
+    void beat_the_game();
+
+  protected:
+    void on_escape() override;
+
+  private:
+    int next_key();
+    void show_time();
+    void show_results_alone();
+    void _on_Timer_timeout();
+    void _on_PassSx_pressed();
+    void _on_PassDx_pressed();
+    void _on_NextQuestionButton_pressed();
+    void _on_Back_pressed();
+    void _on_HomeButton_pressed();
+    void _on_Button_pressed();
+
+    ui::Timer* clock_ = nullptr;
+};
+
+}  // namespace modes
