@@ -1,0 +1,85 @@
+// One frame (timers, probe, the screen's update, layout; no drawing) of each screen, on the
+// full catalogue with every player guessed. Budget: 0.5 ms for the busiest screen.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "shell/app.h"
+
+namespace {
+
+constexpr int64_t kFrameUs = 1000000 / 60;
+
+int count_controls(const ui::Control& c) {
+    int n = 1;
+    for (auto& k : c.children())
+        n += count_controls(*k);
+    return n;
+}
+
+struct ScreenApp {
+    explicit ScreenApp(const std::string& name) : name(name) {
+        // The offline screen would leave at the first answered probe.
+        if (name == "NoConnection") hp.http.outcome = platform::HttpOutcome::CantConnect;
+        app.start();
+        auto& save = app.save_system();
+        for (int k = progress::FIRST_KEY; k <= progress::LAST_KEY; ++k)
+            save.set_player_field(k, "INDOVINATO", "true");
+        save.save();
+        open();
+    }
+    void open() {
+        app.global().lvl_scelto = 12;
+        app.global().player_scelto = std::to_string(3);
+        app.change_screen(name);
+        step();
+        // A second of frames so the first-frame work (faces, images, sizes) is behind us.
+        for (int i = 0; i < 60; ++i)
+            step();
+    }
+    void step() {
+        hp.clock.advance(kFrameUs);
+        app.frame();
+    }
+    bool left() { return !app.screen() || app.screen()->name() != name; }
+
+    std::string name;
+    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
+    shell::App app{hp.platform};
+};
+
+void BM_Frame(benchmark::State& state, const std::string& name) {
+    ScreenApp s(name);
+    if (s.left()) {
+        state.SkipWithError(("did not stay on " + name).c_str());
+        return;
+    }
+    int reopened = 0;
+    for (auto _ : state) {
+        s.step();
+        // A timed screen (the splash, the time attack) moves on; open it again untimed.
+        if (s.left()) {
+            state.PauseTiming();
+            s.open();
+            ++reopened;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["reopened"] = reopened;
+    state.counters["controls"] = count_controls(s.app.screen()->root());
+    state.SetLabel("budget<=500us(busiest)");
+}
+
+BENCHMARK_CAPTURE(BM_Frame, Splash, std::string("Splash"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, Levels, std::string("Levels"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, SingleLvl, std::string("SingleLvl"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, Player, std::string("Player"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, 10Player, std::string("10Player"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, TimeAttack, std::string("TimeAttack"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, NoConnection, std::string("NoConnection"))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
