@@ -142,6 +142,11 @@ struct Case {
     HttpOutcome expected;
 };
 
+// Test names carry the case's name; the default printer would dump its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ServedOutcome : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ServedOutcome, MapsTheEndOfTheExchange) {

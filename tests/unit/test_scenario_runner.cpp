@@ -14,6 +14,10 @@ struct Case {
     const char* failure_part;  // a piece of the failure line, when it fails
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << (c.passes ? "passes" : "fails");
+}
+
 class RunnerCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RunnerCase, PassesOrFailsAsWritten) {
