@@ -46,6 +46,27 @@ int run_width(TTF_Font* font, const TextRun& run) {
     return w;
 }
 
+bool is_kana(char32_t cp) {
+    return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) ||
+           (cp >= 0xFF66 && cp <= 0xFF9F);
+}
+
+// Han, kana, Hangul, their punctuation and the full-width forms.
+bool is_east_asian(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x2FFF) ||
+           (cp >= 0x3000 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xAC00 && cp <= 0xD7FF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+constexpr const char* kArabicFace = "assets/fonts/arial.ttf";  // Noto Sans with Noto Sans Arabic
+constexpr const char* kDevanagariFace = "assets/fonts/Mangal_Regular.ttf";
+constexpr const char* kBengaliFace = "assets/fonts/HindSiliguri-Regular.ttf";
+constexpr const char* kJapaneseFace = "assets/fonts/KosugiMaru-Regular.ttf";
+constexpr const char* kChineseFace = "assets/fonts/ZCOOLKuaiLe-Regular.ttf";
+constexpr const char* kLastResortFace = kArabicFace;
+
 std::string_view trim_spaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -64,6 +85,8 @@ const char* script_of(char32_t cp) {
         if ((cp >= 0x0660 && cp <= 0x0669) || (cp >= 0x06F0 && cp <= 0x06F9)) return "Latn";
         return "Arab";
     }
+    // The dandas end Bengali sentences as well as Devanagari ones.
+    if (cp == 0x0964 || cp == 0x0965) return nullptr;
     if (cp >= 0x0900 && cp <= 0x097F) return "Deva";
     if (cp >= 0x0980 && cp <= 0x09FF) return "Beng";
     if (cp >= '0' && cp <= '9') return "Latn";
@@ -89,14 +112,14 @@ ShapedLine shape_line(std::string_view line) {
         }
         // Neutrals join the run they follow; a line's leading neutrals join the first letter's run.
         if (logical.empty()) {
-            logical.push_back({"", script ? script : "Latn", is_rtl_script(script)});
+            logical.push_back({"", script ? script : "Latn", is_rtl_script(script), ""});
             only_neutrals = !script;
         } else if (script && only_neutrals) {
             logical.back().script = script;
             logical.back().rtl = is_rtl_script(script);
             only_neutrals = false;
         } else if (script && std::strcmp(script, logical.back().script) != 0) {
-            logical.push_back({"", script, is_rtl_script(script)});
+            logical.push_back({"", script, is_rtl_script(script), ""});
         }
         logical.back().text.append(line.substr(start, i - start));
     }
@@ -114,11 +137,85 @@ ShapedLine shape_line(std::string_view line) {
         std::string tail = run.text.substr(keep);
         run.text.resize(keep);
         if (!run.text.empty()) runs.push_back(std::move(run));
-        if (!tail.empty()) runs.push_back({tail, out.rtl ? "Arab" : "Latn", out.rtl});
+        if (!tail.empty()) runs.push_back({tail, out.rtl ? "Arab" : "Latn", out.rtl, ""});
     }
     if (out.rtl) std::reverse(runs.begin(), runs.end());
     out.runs = std::move(runs);
     return out;
+}
+
+bool has_kana(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (is_kana(next_cp(text, i))) return true;
+    return false;
+}
+
+std::vector<const char*> fallback_faces(char32_t cp, bool kana_text) {
+    const char* script = script_of(cp);
+    if (script && std::strcmp(script, "Deva") == 0) return {kDevanagariFace, kLastResortFace};
+    if (script && std::strcmp(script, "Beng") == 0) return {kBengaliFace, kLastResortFace};
+    if (is_east_asian(cp)) {
+        bool japanese = kana_text || is_kana(cp);
+        return {japanese ? kJapaneseFace : kChineseFace, japanese ? kChineseFace : kJapaneseFace,
+                kLastResortFace};
+    }
+    // Arabic and everything else: the merged Latin, Cyrillic, Greek and Arabic face.
+    return {kLastResortFace};
+}
+
+void split_faces(ShapedLine& line, const std::string& face, bool kana_text, const GlyphProbe& has) {
+    struct Char {
+        size_t start, end;
+        char32_t cp;
+        std::string face;
+        bool decided;
+    };
+    auto own_choice = [&](char32_t cp) -> std::string {
+        if (has(face, cp)) return "";
+        for (const char* f : fallback_faces(cp, kana_text))
+            if (f != face && has(f, cp)) return f;
+        return "";  // nothing has it: the control's face draws its missing-glyph box
+    };
+    auto drawn_by = [&](const std::string& f) -> const std::string& {
+        return f.empty() ? face : f;
+    };
+    std::vector<TextRun> out;
+    for (auto& run : line.runs) {
+        std::vector<Char> chars;
+        for (size_t i = 0; i < run.text.size();) {
+            size_t start = i;
+            char32_t cp = next_cp(run.text, i);
+            bool neutral = !script_of(cp);
+            chars.push_back({start, i, cp, neutral ? "" : own_choice(cp), !neutral});
+        }
+        // Neutrals follow the face before them, else the one after them, where it has them.
+        for (size_t k = 0; k < chars.size(); ++k) {
+            if (chars[k].decided) continue;
+            const Char* before = k > 0 ? &chars[k - 1] : nullptr;
+            const Char* after = nullptr;
+            for (size_t j = k + 1; j < chars.size() && !after; ++j)
+                if (chars[j].decided) after = &chars[j];
+            char32_t cp = chars[k].cp;
+            if (before && has(drawn_by(before->face), cp))
+                chars[k].face = before->face;
+            else if (after && has(drawn_by(after->face), cp))
+                chars[k].face = after->face;
+            else
+                chars[k].face = own_choice(cp);
+            chars[k].decided = true;
+        }
+        std::vector<TextRun> pieces;
+        for (auto& c : chars) {
+            if (pieces.empty() || pieces.back().face != c.face)
+                pieces.push_back({"", run.script, run.rtl, c.face});
+            pieces.back().text.append(run.text, c.start, c.end - c.start);
+        }
+        // A right-to-left run's pieces are drawn last first.
+        if (run.rtl) std::reverse(pieces.begin(), pieces.end());
+        for (auto& p : pieces)
+            out.push_back(std::move(p));
+    }
+    line.runs = std::move(out);
 }
 
 void apply_run(TTF_Font* font, const TextRun& run) {
@@ -134,6 +231,11 @@ int line_width(TTF_Font* font, const ShapedLine& line) {
 }
 
 std::vector<std::string> break_lines(TTF_Font* font, std::string_view text, float wrap) {
+    return break_lines([font](std::string_view line) { return line_width(font, shape_line(line)); },
+                       text, wrap);
+}
+
+std::vector<std::string> break_lines(const LineWidth& width, std::string_view text, float wrap) {
     std::vector<std::string> lines;
     size_t at = 0;
     while (true) {
@@ -163,8 +265,7 @@ std::vector<std::string> break_lines(TTF_Font* font, std::string_view text, floa
             std::string current;
             for (auto p : pieces) {
                 std::string candidate = current + std::string(p);
-                if (!current.empty() &&
-                    line_width(font, shape_line(trim_spaces(candidate))) > wrap) {
+                if (!current.empty() && width(trim_spaces(candidate)) > wrap) {
                     lines.emplace_back(trim_spaces(current));
                     current = std::string(p);
                 } else {

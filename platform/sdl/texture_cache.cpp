@@ -89,34 +89,37 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
     Texture out;
     // Lines break where the layout measured them, at canvas size; each is drawn at output size.
     const TextBlock& block = fonts_.block(font.file, font.size, text, wrap);
-    std::vector<std::string> lines = block.lines;
     TTF_Font* f = fonts_.font(font.file, px);
-    if (!f || lines.empty()) return out;
+    if (!f || block.shaped.empty()) return out;
     SDL_Color white{255, 255, 255, 255};
+    struct Run {
+        SDL_Surface* s;
+        int top;  // below the line's top, so that every run shares the baseline
+    };
     struct Line {
-        std::vector<SDL_Surface*> runs;
+        std::vector<Run> runs;
         int w = 0;
         bool rtl = false;
     };
+    LineMetrics m = fonts_.metrics(font.file, px, block.shaped);
     std::vector<Line> drawn;
     int width = 0;
-    for (auto& text_line : lines) {
+    for (auto& shaped : block.shaped) {
         Line l;
-        ShapedLine shaped = shape_line(text_line);
         l.rtl = shaped.rtl;
         for (auto& run : shaped.runs) {
-            apply_run(f, run);
+            TTF_Font* rf = fonts_.run_font(font.file, px, run);
+            apply_run(rf, run);
             SDL_Surface* s =
-                run.text.empty() ? nullptr : TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+                run.text.empty() ? nullptr : TTF_RenderUTF8_Blended(rf, run.text.c_str(), white);
             if (!s) continue;
-            l.runs.push_back(s);
+            l.runs.push_back({s, m.ascent - TTF_FontAscent(rf)});
             l.w += s->w;
         }
         width = std::max(width, l.w);
         drawn.push_back(std::move(l));
     }
-    int skip = TTF_FontLineSkip(f),
-        height = TTF_FontHeight(f) + (static_cast<int>(drawn.size()) - 1) * skip;
+    int skip = m.skip, height = m.height + (static_cast<int>(drawn.size()) - 1) * skip;
     if (width > 0 && height > 0) {
         SDL_Surface* all =
             SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -133,13 +136,13 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
                 int x = a == ui::Align::End      ? width - l.w
                         : a == ui::Align::Center ? (width - l.w) / 2
                                                  : 0;
-                for (SDL_Surface* s : l.runs) {
+                for (const Run& r : l.runs) {
                     // Runs never overlap: copy their alpha as it is instead of blending onto
                     // nothing.
-                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                    SDL_Rect dst{x, y, s->w, s->h};
-                    SDL_BlitSurface(s, nullptr, all, &dst);
-                    x += s->w;
+                    SDL_SetSurfaceBlendMode(r.s, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{x, y + r.top, r.s->w, r.s->h};
+                    SDL_BlitSurface(r.s, nullptr, all, &dst);
+                    x += r.s->w;
                 }
                 y += skip;
             }
@@ -155,8 +158,8 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
         }
     }
     for (auto& l : drawn)
-        for (SDL_Surface* s : l.runs)
-            SDL_FreeSurface(s);
+        for (const Run& r : l.runs)
+            SDL_FreeSurface(r.s);
     return out;
 }
 

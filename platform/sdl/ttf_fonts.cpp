@@ -15,6 +15,8 @@ namespace {
 
 // Measurements are kept per distinct text; a long session cannot grow it without bound.
 constexpr size_t kMaxBlocks = 4096;
+// Whether a face has a glyph does not depend on the size; one small size answers it.
+constexpr int kProbePx = 16;
 
 }  // namespace
 
@@ -53,6 +55,61 @@ TTF_Font* TtfFonts::font(const std::string& file, int px) {
     return f;
 }
 
+bool TtfFonts::provides(const std::string& file, char32_t cp) {
+    auto& known = provided_[file];
+    auto it = known.find(cp);
+    if (it != known.end()) return it->second;
+    TTF_Font* f = font(file, kProbePx);
+    bool has = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+    known.emplace(cp, has);
+    return has;
+}
+
+ShapedLine TtfFonts::faced_line(const std::string& file, std::string_view line, bool kana_text) {
+    ShapedLine shaped = shape_line(line);
+    split_faces(shaped, file, kana_text,
+                [this](const std::string& f, char32_t cp) { return provides(f, cp); });
+    return shaped;
+}
+
+TTF_Font* TtfFonts::run_font(const std::string& file, int px, const TextRun& run) {
+    if (!run.face.empty())
+        if (TTF_Font* f = font(run.face, px)) return f;
+    return font(file, px);
+}
+
+int TtfFonts::faced_width(const std::string& file, int px, const ShapedLine& line) {
+    int w = 0;
+    for (auto& run : line.runs) {
+        TTF_Font* f = run_font(file, px, run);
+        if (!f || run.text.empty()) continue;
+        apply_run(f, run);
+        int rw = 0, rh = 0;
+        if (TTF_SizeUTF8(f, run.text.c_str(), &rw, &rh) == 0) w += rw;
+    }
+    return w;
+}
+
+LineMetrics TtfFonts::metrics(const std::string& file, int px,
+                              const std::vector<ShapedLine>& lines) {
+    LineMetrics m;
+    TTF_Font* own = font(file, px);
+    if (!own) return m;
+    std::vector<TTF_Font*> used{own};
+    for (auto& line : lines)
+        for (auto& run : line.runs) {
+            TTF_Font* f = run_font(file, px, run);
+            if (std::find(used.begin(), used.end(), f) == used.end()) used.push_back(f);
+        }
+    for (TTF_Font* f : used)
+        m.ascent = std::max(m.ascent, TTF_FontAscent(f));
+    for (TTF_Font* f : used)
+        m.height = std::max(m.height, m.ascent - TTF_FontAscent(f) + TTF_FontHeight(f));
+    // A taller line keeps the own face's gap to the next one.
+    m.skip = TTF_FontLineSkip(own) + (m.height - TTF_FontHeight(own));
+    return m;
+}
+
 const TextBlock& TtfFonts::block(const std::string& file, int size, std::string_view text,
                                  float wrap) {
     std::string key = file;
@@ -63,14 +120,22 @@ const TextBlock& TtfFonts::block(const std::string& file, int size, std::string_
     if (it != blocks_.end()) return it->second;
     if (blocks_.size() >= kMaxBlocks) blocks_.clear();
     TextBlock b;
-    if (TTF_Font* f = font(file, size)) {
-        b.lines = break_lines(f, text, wrap);
+    if (font(file, size)) {
+        bool kana = has_kana(text);
+        b.lines = break_lines(
+            [&](std::string_view line) {
+                return faced_width(file, size, faced_line(file, line, kana));
+            },
+            text, wrap);
         int widest = 0;
-        for (auto& line : b.lines)
-            widest = std::max(widest, line_width(f, shape_line(line)));
+        for (auto& line : b.lines) {
+            b.shaped.push_back(faced_line(file, line, kana));
+            widest = std::max(widest, faced_width(file, size, b.shaped.back()));
+        }
         b.w = static_cast<float>(widest);
+        LineMetrics m = metrics(file, size, b.shaped);
         int n = static_cast<int>(b.lines.size());
-        b.h = static_cast<float>(TTF_FontHeight(f) + (n - 1) * TTF_FontLineSkip(f));
+        b.h = static_cast<float>(m.height + (n - 1) * m.skip);
     }
     return blocks_.emplace(std::move(key), std::move(b)).first->second;
 }

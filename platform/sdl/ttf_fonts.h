@@ -8,16 +8,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/text_shaping.h"
 #include "platform/services.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// The lines a text breaks into at a size, in canvas units.
+// The lines a text breaks into at a size, in canvas units, each split into runs that carry
+// the face that draws them.
 struct TextBlock {
     std::vector<std::string> lines;
+    std::vector<ShapedLine> shaped;
     float w = 0, h = 0;
+};
+
+// The vertical room of lines whose runs are drawn in several faces: every run sits on one
+// baseline, ascent below the line's top.
+struct LineMetrics {
+    int ascent = 0, height = 0, skip = 0;
 };
 
 class TtfFonts : public Fonts {
@@ -36,6 +45,14 @@ class TtfFonts : public Fonts {
     TTF_Font* font(const std::string& file, int px);
     const TextBlock& block(const std::string& file, int size, std::string_view text,
                            float wrap_width);
+    // Whether a face has a glyph of its own for a code point; each answer is kept.
+    bool provides(const std::string& file, char32_t cp);
+    // A line of text set in file, in runs split per script, direction and drawing face.
+    ShapedLine faced_line(const std::string& file, std::string_view line, bool kana_text);
+    // The font that draws a run of text set in file.
+    TTF_Font* run_font(const std::string& file, int px, const TextRun& run);
+    int faced_width(const std::string& file, int px, const ShapedLine& line);
+    LineMetrics metrics(const std::string& file, int px, const std::vector<ShapedLine>& lines);
     // How often face files were read; each face once.
     int face_reads() const { return face_reads_; }
 
@@ -45,6 +62,7 @@ class TtfFonts : public Fonts {
     std::map<std::string, std::unique_ptr<std::string>> faces_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextBlock> blocks_;
+    std::unordered_map<std::string, std::unordered_map<char32_t, bool>> provided_;
     std::unordered_map<std::string, Size> images_;
     int face_reads_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/sdl/physfs_assets.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/text_shaping.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ttf_fonts.h"
 
 namespace {
 
@@ -62,8 +65,8 @@ TEST(SdlText, ScriptsOfIndicTextAndNeutrals) {
     struct Case {
         char32_t cp;
         const char* script;
-    } cases[] = {{U'क', "Deva"}, {U'ক', "Beng"}, {U'ب', "Arab"},  {U'A', "Latn"},
-                 {U'é', "Latn"}, {U'٣', "Latn"}, {U' ', nullptr}, {U',', nullptr}};
+    } cases[] = {{U'क', "Deva"}, {U'ক', "Beng"},  {U'ب', "Arab"},  {U'A', "Latn"}, {U'é', "Latn"},
+                 {U'٣', "Latn"}, {U' ', nullptr}, {U',', nullptr}, {U'।', nullptr}};
     for (auto& c : cases) {
         const char* s = platform::script_of(c.cp);
         EXPECT_STREQ(s ? s : "(neutral)", c.script ? c.script : "(neutral)")
@@ -115,6 +118,186 @@ TEST_F(SdlLines, NewlinesSplitAndNoWrapKeepsOneLinePerParagraph) {
     // A word wider than the room stays whole on its own line.
     auto long_word = platform::break_lines(font_, "A SUPERCALIFRAGILISTIC B", 60);
     EXPECT_EQ(long_word, (std::vector<std::string>{"A", "SUPERCALIFRAGILISTIC", "B"}));
+}
+
+// The game's asset files as they lie in the source tree, counting what is read.
+class SourceAssets : public platform::Assets {
+  public:
+    bool mount(const std::string&) override { return false; }
+    bool exists(const std::string& path) const override { return read(path).has_value(); }
+    std::optional<std::string> read(const std::string& path) const override {
+        ++reads;
+        std::ifstream in(std::string(QUIZ_SOURCE_DIR) + "/" + path, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    mutable int reads = 0;
+};
+
+const std::string kBebas = "assets/fonts/BebasNeue-Regular.ttf";
+const std::string kZcool = "assets/fonts/ZCOOLKuaiLe-Regular.ttf";
+const std::string kKosugi = "assets/fonts/KosugiMaru-Regular.ttf";
+const std::string kMangal = "assets/fonts/Mangal_Regular.ttf";
+const std::string kHind = "assets/fonts/HindSiliguri-Regular.ttf";
+const std::string kArial = "assets/fonts/arial.ttf";
+
+// "[text|face]" per run in drawing order; the control's own face shows as "own".
+std::string faced(const platform::ShapedLine& l) {
+    std::string out;
+    for (auto& r : l.runs)
+        out += "[" + r.text + "|" + (r.face.empty() ? "own" : r.face) + "]";
+    return out;
+}
+
+class SdlFallback : public ::testing::Test {
+  protected:
+    SourceAssets assets_;
+    platform::TtfFonts fonts_{assets_};
+    platform::ShapedLine line(const std::string& face, const std::string& text) {
+        return fonts_.faced_line(face, text, platform::has_kana(text));
+    }
+};
+
+TEST_F(SdlFallback, RunsTheDisplayFaceLacksGoToTheFaceOfTheirScript) {
+    struct Case {
+        std::string face, text, expected;
+    } cases[] = {
+        {kBebas, "LEVEL 12 - 330", "[LEVEL 12 - 330|own]"},
+        {kBebas, "设置", "[设置|" + kZcool + "]"},
+        // Han in a text with kana is Japanese: one face for the whole caption.
+        {kBebas, "設定を開く", "[設定を開く|" + kKosugi + "]"},
+        {kBebas, "स्तर पूरा", "[स्तर पूरा|" + kMangal + "]"},
+        {kBebas, "স্তর সম্পূর্ণ।", "[স্তর সম্পূর্ণ।|" + kHind + "]"},
+        {kBebas, "مرحبا بك", "[مرحبا بك|" + kArial + "]"},
+        // Digits stay in the control's face between CJK characters.
+        {kBebas, "第3关", "[第|" + kZcool + "][3|own][关|" + kZcool + "]"},
+        {kBebas, "3/10 已猜中", "[3/10 |own][已猜中|" + kZcool + "]"},
+        // Right to left: the number is drawn first, left of the words.
+        {kBebas, "المستوى 12", "[12|own][المستوى |" + kArial + "]"},
+        // A face that has the script keeps it.
+        {kZcool, "设置 12", "[设置 12|own]"},
+        {kArial, "مرحبا", "[مرحبا|own]"},
+        {"assets/fonts/OpenSans-Regular.ttf", "Привет", "[Привет|own]"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(faced(line(c.face, c.text)), c.expected) << c.text;
+}
+
+TEST(SdlFallbackRuns, RightToLeftPiecesAreDrawnLastFirst) {
+    // The own face has only 'a'; everything else is in the last-resort face.
+    platform::GlyphProbe probe = [](const std::string& face, char32_t cp) {
+        return face == "own.ttf" ? cp == 'a' : true;
+    };
+    platform::ShapedLine l;
+    l.rtl = true;
+    l.runs.push_back({"aab", "Arab", true, ""});
+    platform::split_faces(l, "own.ttf", false, probe);
+    EXPECT_EQ(faced(l), "[b|" + kArial + "][aa|own]");
+    // A face that lacks a space hands it to the next face that has it.
+    platform::ShapedLine gap;
+    gap.runs.push_back({"a a", "Latn", false, ""});
+    platform::split_faces(gap, "own.ttf", false, probe);
+    EXPECT_EQ(faced(gap), "[a|own][ |" + kArial + "][a|own]");
+}
+
+TEST_F(SdlFallback, MeasuresMissingGlyphsInTheFallbackFace) {
+    auto direct = fonts_.measure_text(kZcool, 60, "设置");
+    auto under_bebas = fonts_.measure_text(kBebas, 60, "设置");
+    ASSERT_GT(direct.w, 0);
+    EXPECT_NEAR(under_bebas.w, direct.w, 1.0f);
+    EXPECT_GE(under_bebas.h, direct.h - 1) << "the line is as tall as the face that draws it";
+    // Mixed text: each piece in its own face, summed.
+    float digit = fonts_.measure_text(kBebas, 60, "3").w;
+    float han = fonts_.measure_text(kZcool, 60, "第关").w;
+    EXPECT_NEAR(fonts_.measure_text(kBebas, 60, "第3关").w, digit + han, 2.0f);
+    // Devanagari shaped in its face is narrower than its letters side by side would be.
+    EXPECT_NEAR(fonts_.measure_text(kBebas, 50, "स्तर").w, fonts_.measure_text(kMangal, 50, "स्तर").w,
+                1.0f);
+}
+
+TEST_F(SdlFallback, FallbackFacesAreReadOnlyWhenNeededAndOnce) {
+    fonts_.measure_text(kBebas, 60, "LEVEL 1");
+    EXPECT_EQ(fonts_.face_reads(), 1) << "Latin text needs no other face";
+    fonts_.measure_text(kBebas, 60, "设置");
+    fonts_.measure_text(kBebas, 40, "关卡");
+    fonts_.measure_text(kZcool, 55, "设置");
+    EXPECT_EQ(fonts_.face_reads(), 2);
+    EXPECT_EQ(assets_.reads, 2);
+}
+
+TEST_F(SdlFallback, WrappedCjkLinesFitTheirWidthInTheFallbackFace) {
+    std::string text = "猜出每位足球运动员的姓氏，一关接一关地前进";
+    auto lines = fonts_.block(kBebas, 55, text, 400).lines;
+    ASSERT_GT(lines.size(), 1u);
+    std::string rejoined;
+    for (auto& l : lines) {
+        EXPECT_LE(fonts_.faced_width(kBebas, 55, line(kBebas, l)), 400) << l;
+        rejoined += l;
+    }
+    EXPECT_EQ(rejoined, text);
+}
+
+// Draws text through the texture cache on a software renderer and reads it back.
+class SdlFallbackDrawing : public SdlFallback {
+  protected:
+    void SetUp() override {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(renderer_, nullptr);
+        cache_.emplace(renderer_, assets_, fonts_);
+    }
+    void TearDown() override {
+        cache_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (target_) SDL_FreeSurface(target_);
+    }
+    // The drawn texture's size and the sum of its coverage.
+    struct Drawn {
+        int w = 0, h = 0;
+        long ink = 0;
+    };
+    Drawn draw(const std::string& face, int size, const std::string& text) {
+        const platform::Texture& t =
+            cache_->text(ui::Font{face, size}, text, 0, ui::Align::Begin, 1.0f);
+        Drawn d{t.w, t.h, 0};
+        if (!t.tex) return d;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst{0, 0, t.w, t.h};
+        SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+        SDL_RenderCopy(renderer_, t.tex, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        auto* px = static_cast<const uint32_t*>(target_->pixels);
+        for (int y = 0; y < std::min(t.h, target_->h); ++y)
+            for (int x = 0; x < std::min(t.w, target_->w); ++x)
+                d.ink += px[y * (target_->pitch / 4) + x] & 0xFF;
+        return d;
+    }
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::optional<platform::TextureCache> cache_;
+};
+
+TEST_F(SdlFallbackDrawing, DrawsWhatItMeasuredWithTheGlyphsOfTheFallbackFace) {
+    struct Case {
+        std::string face, text, own;
+    } cases[] = {{kBebas, "设置", kZcool},
+                 {kBebas, "स्तर पूरा", kMangal},
+                 {kBebas, "স্তর", kHind},
+                 {kBebas, "مرحبا بك", kArial}};
+    for (auto& c : cases) {
+        Drawn under = draw(c.face, 55, c.text);
+        Drawn own = draw(c.own, 55, c.text);
+        auto measured = fonts_.measure_text(c.face, 55, c.text);
+        EXPECT_EQ(under.w, static_cast<int>(measured.w)) << c.text;
+        EXPECT_EQ(under.h, static_cast<int>(measured.h)) << c.text;
+        ASSERT_GT(own.ink, 0) << c.text;
+        // The same glyphs, not the display face's empty boxes.
+        EXPECT_NEAR(static_cast<double>(under.ink), static_cast<double>(own.ink),
+                    0.02 * static_cast<double>(own.ink))
+            << c.text;
+    }
 }
 
 TEST(SdlKeys, TypedLettersBecomeCapitalKeyNames) {
