@@ -188,6 +188,8 @@ void TimeAttack::beat_the_game() {
     show_results_alone();
     get("HboxC").visible = false;
     get("ScrollCont").visible = false;
+    // The panel carries its own headline.
+    get("ResultsTitle").visible = false;
     get("BeatGame").visible = true;
 }
 
