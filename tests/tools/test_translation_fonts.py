@@ -122,6 +122,76 @@ class Coverage(unittest.TestCase):
         self.assertEqual(sorted(missing), ["置", "设"])
 
 
+# The faces the text renderer falls back to, per script, for what a control's face lacks.
+ARABIC_AND_LAST_RESORT = "assets/fonts/arial.ttf"
+FALLBACK_BY_SCRIPT = [
+    ((0x0900, 0x097F), ["assets/fonts/Mangal_Regular.ttf"]),
+    ((0x0980, 0x09FF), ["assets/fonts/HindSiliguri-Regular.ttf"]),
+]
+EAST_ASIAN = [(0x1100, 0x11FF), (0x2E80, 0x2FFF), (0x3000, 0x4DBF), (0x4E00, 0x9FFF), (0xA960, 0xA97F),
+              (0xAC00, 0xD7FF), (0xF900, 0xFAFF), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF), (0x20000, 0x3FFFF)]
+EAST_ASIAN_FACES = ["assets/fonts/ZCOOLKuaiLe-Regular.ttf", "assets/fonts/KosugiMaru-Regular.ttf"]
+
+
+def fallback_chain(ch):
+    cp = ord(ch)
+    for (low, high), faces in FALLBACK_BY_SCRIPT:
+        if low <= cp <= high:
+            return faces + [ARABIC_AND_LAST_RESORT]
+    if any(low <= cp <= high for low, high in EAST_ASIAN):
+        return EAST_ASIAN_FACES + [ARABIC_AND_LAST_RESORT]
+    return [ARABIC_AND_LAST_RESORT]
+
+
+def layout_faces():
+    """Every face file that a layout or the theme names for a control."""
+    faces = set()
+
+    def walk(node):
+        if isinstance(node, dict):
+            font = node.get("font")
+            if isinstance(font, list) and font and isinstance(font[0], str):
+                faces.add(font[0])
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    for name in sorted(os.listdir(os.path.join(ROOT, "assets", "layouts"))):
+        if name.endswith(".json"):
+            walk(read_json("assets", "layouts", name))
+    return faces
+
+
+def undrawable(face, texts):
+    """The characters that neither the face nor the fallback faces of their script have."""
+    lacking = font_covers.missing_characters(cmap(face), texts)
+    return {ch: where for ch, where in lacking.items()
+            if not any(ord(ch) in cmap(f) for f in fallback_chain(ch))}
+
+
+class FixedFaces(unittest.TestCase):
+    """Labels with a face of their own in the layout show every language's texts: what the
+    face lacks comes from the fallback face of its script."""
+
+    def test_the_layouts_name_the_display_faces(self):
+        self.assertIn(OTHER[0], layout_faces())
+        self.assertIn("assets/fonts/OpenSans-Regular.ttf", layout_faces())
+
+    def test_every_language_is_drawable_in_every_layout_face(self):
+        for face in sorted(layout_faces()):
+            for code in OFFERED:
+                table = read_json("assets", "translations", code + ".json")
+                with self.subTest(face=face, code=code):
+                    missing = undrawable(face, drawn_texts(table))
+                    self.assertEqual(missing, {}, "%s and its fallbacks lack %s" % (face, describe(missing)))
+
+    def test_a_character_in_no_fallback_face_is_found(self):
+        # A Tamil letter: neither the display face nor any fallback has it.
+        self.assertEqual(sorted(undrawable(OTHER[0], [("sample", "设置 \u0b95")])), ["\u0b95"])
+
+
 class LanguageButtons(unittest.TestCase):
     def buttons(self):
         layout = read_json("assets", "layouts", "MainMenu.json")
