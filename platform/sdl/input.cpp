@@ -68,7 +68,11 @@ std::vector<std::string> letter_keys(const char* text) {
             cp = (cp << 6) | (s[k] & 0x3F);
         }
         s += n;
-        if (char32_t cap = latin_capital(cp)) out.push_back(utf8(cap));
+        // Surnames hold spaces and hyphens too, and each is a tile of its own.
+        if (cp == ' ' || cp == '-')
+            out.push_back(std::string(1, static_cast<char>(cp)));
+        else if (char32_t cap = latin_capital(cp))
+            out.push_back(utf8(cap));
     }
     return out;
 }

@@ -305,9 +305,9 @@ TEST(SdlKeys, TypedLettersBecomeCapitalKeyNames) {
         const char* typed;
         std::vector<std::string> keys;
     } cases[] = {
-        {"a", {"A"}}, {"Z", {"Z"}}, {"é", {"É"}},        {"ñü", {"Ñ", "Ü"}}, {"ÿ", {"Ÿ"}},
-        {"ł", {"Ł"}}, {"ž", {"Ž"}}, {"1", {}},           {" ", {}},          {"÷", {}},
-        {"\xff", {}}, {"ß", {}},    {"hi!", {"H", "I"}},
+        {"a", {"A"}}, {"Z", {"Z"}}, {"é", {"É"}}, {"ñü", {"Ñ", "Ü"}},  {"ÿ", {"Ÿ"}},
+        {"ł", {"Ł"}}, {"ž", {"Ž"}}, {"1", {}},    {" ", {" "}},        {"-", {"-"}},
+        {"÷", {}},    {"\xff", {}}, {"ß", {}},    {"hi!", {"H", "I"}},
     };
     for (auto& c : cases)
         EXPECT_EQ(platform::letter_keys(c.typed), c.keys) << c.typed;
