@@ -269,6 +269,11 @@ void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_l
     }
 }
 
+namespace {
+// Room kept free at the canvas' left and right edges for text scaled down to fit.
+constexpr float kEdgeMargin = 24;
+}  // namespace
+
 void Renderer::draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
                          SDL_Color fg) {
     if (!c.font || c.font->file.empty()) return;
@@ -279,6 +284,15 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
     if (!t.tex) return;
     float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    // A caption wider than its room, or than the canvas (a long title in a wide script),
+    // is scaled down to fit rather than cut off at the screen's edges.
+    float canvas_w = (1080.0f - 2 * kEdgeMargin) * view_.scale;
+    float room = std::min(area.w > 0 ? area.w : canvas_w, canvas_w);
+    if (w > room && room > 0) {
+        float k = room / w;
+        w *= k;
+        h *= k;
+    }
     ui::Align align = c.text_align;
     // Right-to-left text begins at the right.
     if (t.rtl && align == ui::Align::Begin)
