@@ -11,6 +11,11 @@
 namespace {
 
 constexpr int64_t kFrameUs = 1000000 / 60;
+// Timed frames run between half a second and a second after the screen opened, then it is
+// opened again untimed: the splash's wait (1.5 s) and the time attack's clock never run out,
+// so no figure holds the cost of building the next screen.
+constexpr int kSettleFrames = 30;
+constexpr int kTimedFrames = 30;
 
 int count_controls(const ui::Control& c) {
     int n = 1;
@@ -34,9 +39,8 @@ struct ScreenApp {
         app.global().lvl_scelto = 12;
         app.global().player_scelto = std::to_string(3);
         app.change_screen(name);
-        step();
-        // A second of frames so the first-frame work (faces, images, sizes) is behind us.
-        for (int i = 0; i < 60; ++i)
+        // Half a second of frames so the first-frame work (faces, images, sizes) is behind us.
+        for (int i = 0; i <= kSettleFrames; ++i)
             step();
     }
     void step() {
@@ -56,18 +60,20 @@ void BM_Frame(benchmark::State& state, const std::string& name) {
         state.SkipWithError(("did not stay on " + name).c_str());
         return;
     }
-    int reopened = 0;
+    int age = 0;
     for (auto _ : state) {
         s.step();
-        // A timed screen (the splash, the time attack) moves on; open it again untimed.
-        if (s.left()) {
+        if (++age == kTimedFrames) {
             state.PauseTiming();
+            if (s.left()) {
+                state.SkipWithError(("left " + name + " while timed").c_str());
+                break;
+            }
             s.open();
-            ++reopened;
+            age = 0;
             state.ResumeTiming();
         }
     }
-    state.counters["reopened"] = reopened;
     state.counters["controls"] = count_controls(s.app.screen()->root());
     state.SetLabel("budget<=500us(busiest)");
 }
