@@ -1,7 +1,5 @@
 #include "modes/random_ten.h"
 
-#include <cmath>
-
 #include "shell/app.h"
 
 namespace modes {
@@ -26,36 +24,7 @@ std::string outcome_line(const std::vector<std::string>& outcomes) {
     return line + "]";
 }
 
-std::string portrait_of(shell::App& app, int key) {
-    std::string path = "pg.zip:" + std::to_string(key) + ".webp";
-    return app.platform.assets.exists(path) ? path : "";
-}
-
-void lay_thumb(shell::App& app, ui::Control& thumb, bool up) {
-    thumb.image = up ? "assets/pics/thumb_up.webp" : "assets/pics/thumb_down.webp";
-    auto size = app.platform.fonts.image_size(thumb.image);
-    thumb.min_size = {size.w, size.h};
-    thumb.place = ui::Place::BottomRight;
-    thumb.visible = true;
-}
-
-void follow_language(shell::App& app, ui::Screen& screen,
-                     std::initializer_list<const char*> names) {
-    const auto& face = app.locale().dynamic_font_new;
-    if (!face || face->file.empty()) return;
-    // The layout sizes are set for the shared face at its size of 60.
-    constexpr double kLayoutFaceSize = 60;
-    for (const char* name : names) {
-        ui::Control& c = screen.get(name);
-        int size = c.font ? c.font->size : face->size;
-        auto font = std::make_shared<ui::Font>();
-        font->file = face->file;
-        font->size = static_cast<int>(std::lround(size * face->size / kLayoutFaceSize));
-        c.font = font;
-    }
-}
-
-RandomTen::RandomTen(shell::App& app) : puzzle::PuzzleScreen(app, "10Player") {}
+RandomTen::RandomTen(shell::App& app) : RunScreen(app, "10Player") {}
 
 void RandomTen::open() {
     auto& save = app_.save_system();
@@ -71,7 +40,7 @@ void RandomTen::open() {
 
     board_.variant.action_buttons = {"PassSx", "PassDx"};
     board_.variant.solved = [this] { indovinato(); };
-    frame_.hooks.current_key = [this] { return next_key(); };
+    frame_.hooks.current_key = [this] { return numbered_key(); };
     frame_.open();
     follow_language(app_, *this,
                     {"CounterCaption", "PassSx", "PassDx", "NextQuestionButton", "ResultsTitle",
@@ -81,20 +50,16 @@ void RandomTen::open() {
     on_pressed("PassSx", [this] { _on_PassSx_pressed(); });
     on_pressed("PassDx", [this] { _on_PassDx_pressed(); });
     on_pressed("NextQuestionButton", [this] { _on_NextQuestionButton_pressed(); });
-    on_pressed("Back", [this] { _on_Back_pressed(); });
-    on_pressed("HomeButton", [this] { _on_HomeButton_pressed(); });
-    on_pressed("Button", [this] { _on_Button_pressed(); });
+    wire_exits();
 
     frame_.dammi_info();
 }
 
-int RandomTen::next_key() {
+int RandomTen::numbered_key() {
     ui::Control& counter = get("CounterLabel");
     counter.text = std::to_string(counter_domanda + 1);
     counter.translate = false;
-    giocatore_domandato = lista_domande.at(static_cast<size_t>(counter_domanda));
-    ++counter_domanda;
-    return giocatore_domandato;
+    return next_key();
 }
 
 void RandomTen::indovinato() {
@@ -145,25 +110,6 @@ void RandomTen::_on_PassDx_pressed() {
 
 void RandomTen::_on_NextQuestionButton_pressed() {
     next_question();
-}
-
-void RandomTen::_on_Back_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
-}
-
-void RandomTen::_on_HomeButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
-}
-
-void RandomTen::_on_Button_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("10Player");
-}
-
-void RandomTen::on_escape() {
-    if (!puzzle::press_as_finger(get("Back"))) puzzle::press_as_finger(get("HomeButton"));
 }
 
 }  // namespace modes

@@ -41,7 +41,7 @@ std::string score_text(int guessed, int asked) {
            percentage_text(percentage(guessed, asked)) + "%";
 }
 
-TimeAttack::TimeAttack(shell::App& app) : puzzle::PuzzleScreen(app, "TimeAttack") {}
+TimeAttack::TimeAttack(shell::App& app) : RunScreen(app, "TimeAttack") {}
 
 void TimeAttack::open() {
     app_.platform.assets.mount("pg.zip");
@@ -74,17 +74,9 @@ void TimeAttack::open() {
     on_pressed("PassSx", [this] { _on_PassSx_pressed(); });
     on_pressed("PassDx", [this] { _on_PassDx_pressed(); });
     on_pressed("NextQuestionButton", [this] { _on_NextQuestionButton_pressed(); });
-    on_pressed("Back", [this] { _on_Back_pressed(); });
-    on_pressed("HomeButton", [this] { _on_HomeButton_pressed(); });
-    on_pressed("Button", [this] { _on_Button_pressed(); });
+    wire_exits();
 
     frame_.dammi_info();
-}
-
-int TimeAttack::next_key() {
-    giocatore_domandato = lista_domande.at(static_cast<size_t>(counter_domanda));
-    ++counter_domanda;
-    return giocatore_domandato;
 }
 
 void TimeAttack::show_time() {
@@ -109,7 +101,7 @@ void TimeAttack::indovinato() {
     app_.audio().play(shell::effect::InGameIndovinato);
     frame_.indovinato();
     clock_->pause();
-    lista_indovinati_o_passati.emplace_back(RandomTen::kGuessed);
+    lista_indovinati_o_passati.emplace_back(kGuessed);
 }
 
 void TimeAttack::_on_PassSx_pressed() {
@@ -124,7 +116,7 @@ void TimeAttack::_on_PassDx_pressed() {
 
 void TimeAttack::pass_player() {
     app_.audio().play(shell::effect::Vento);
-    lista_indovinati_o_passati.emplace_back(RandomTen::kPassed);
+    lista_indovinati_o_passati.emplace_back(kPassed);
     if (counter_domanda == static_cast<int>(lista_domande.size())) {
         game_over();
         return;
@@ -176,7 +168,7 @@ void TimeAttack::game_over() {
         auto thumb = ui::build_control(thumb_node, app_.screens().theme());
         thumb->name = "Thumb" + std::to_string(i);
         // The question still open when the time ran out counts as missed.
-        bool up = idx < finished && lista_indovinati_o_passati[idx] == RandomTen::kGuessed;
+        bool up = idx < finished && lista_indovinati_o_passati[idx] == kGuessed;
         lay_thumb(app_, *thumb, up);
         tile->add(std::move(thumb));
         grid.add(std::move(tile));
@@ -191,25 +183,6 @@ void TimeAttack::beat_the_game() {
     // The panel carries its own headline.
     get("ResultsTitle").visible = false;
     get("BeatGame").visible = true;
-}
-
-void TimeAttack::_on_Back_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
-}
-
-void TimeAttack::_on_HomeButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
-}
-
-void TimeAttack::_on_Button_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("TimeAttack");
-}
-
-void TimeAttack::on_escape() {
-    if (!puzzle::press_as_finger(get("Back"))) puzzle::press_as_finger(get("HomeButton"));
 }
 
 }  // namespace modes

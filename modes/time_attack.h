@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "modes/run_screen.h"
 #include "platform/services.h"
 #include "platform/ui/timers.h"
-#include "puzzle/puzzle_screen.h"
 
 namespace modes {
 
@@ -21,16 +21,12 @@ std::string percentage_text(double rounded);
 // "<guessed>/<asked>=<percentage>%".
 std::string score_text(int guessed, int asked);
 
-class TimeAttack : public puzzle::PuzzleScreen {
+class TimeAttack : public RunScreen {
   public:
     explicit TimeAttack(shell::App& app);
     void open() override;
 
-    std::vector<int> lista_domande;
-    int counter_domanda = 0;
-    int giocatore_domandato = 0;
     int counter_indovinati = 0;
-    std::vector<std::string> lista_indovinati_o_passati;
     int time_left = 0;
 
     void indovinato();
@@ -38,20 +34,13 @@ class TimeAttack : public puzzle::PuzzleScreen {
     void game_over();
     void beat_the_game();
 
-  protected:
-    void on_escape() override;
-
   private:
-    int next_key();
     void show_time();
     void show_results_alone();
     void _on_Timer_timeout();
     void _on_PassSx_pressed();
     void _on_PassDx_pressed();
     void _on_NextQuestionButton_pressed();
-    void _on_Back_pressed();
-    void _on_HomeButton_pressed();
-    void _on_Button_pressed();
 
     ui::Timer* clock_ = nullptr;
 };
