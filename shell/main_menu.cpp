@@ -113,11 +113,9 @@ void MainMenu::collect_font_users() {
          {basso_, pressed_play_, options_, &confirm_box, &descendant(*confirm_, "ConfirmRow")})
         for (auto& k : panel->children())
             font_users_.push_back(k.get());
+    // The title, the footer and the info panel's Ok keep their layout faces: text a face
+    // lacks is drawn in a face of its script.
     font_users_.push_back(info_label_);
-    // The title and the footer must be readable in every language as well.
-    font_users_.push_back(&get("Title"));
-    font_users_.push_back(&get("Terms"));
-    font_users_.push_back(&get("Quit"));
 }
 
 void MainMenu::update() {
