@@ -106,6 +106,29 @@ std::string join(const std::vector<std::string>& v, size_t from = 0) {
     return out;
 }
 
+bool whole_number(const std::string& w) {
+    return !w.empty() && w.size() < 6 && w.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The outcome behind an outcome code; a code outside the probe's table is an outcome that
+// gives no event, as a time-out does.
+platform::HttpOutcome failure_outcome(int code) {
+    bool known = code >= static_cast<int>(platform::HttpOutcome::Success) &&
+                 code <= static_cast<int>(platform::HttpOutcome::RedirectLimitReached);
+    return known ? static_cast<platform::HttpOutcome>(code) : platform::HttpOutcome::Other;
+}
+
+// Only checks may be negated; `not press` would act all the same.
+bool is_check(const std::string& cmd) {
+    static const char* const kChecks[] = {
+        "screen",        "visible", "enabled", "text",   "image",     "font",   "count",
+        "count-visible", "console", "stdout",  "stderr", "sound",     "sounds", "muted",
+        "opened",        "ads",     "db",      "saved",  "save-file", "locale", "quit"};
+    for (const char* c : kChecks)
+        if (cmd == c) return true;
+    return false;
+}
+
 std::string show(const json& j) {
     return j.dump();
 }
@@ -319,6 +342,10 @@ class Runner {
             w.erase(w.begin());
         }
         std::string cmd = bare(w[0]);
+        if (negate && !is_check(cmd)) {
+            error = "expected a check after not, found " + cmd;
+            return false;
+        }
         auto arg = [&](size_t i) { return i < w.size() ? bare(w[i]) : std::string(); };
         auto need = [&](size_t n) {
             if (w.size() >= n + 1) return true;
@@ -394,8 +421,8 @@ class Runner {
                 hp_->http.outcome = platform::HttpOutcome::Success;
             else if (arg(1) == "ssl")
                 hp_->http.outcome = platform::HttpOutcome::TlsHandshakeError;
-            else if (arg(1) == "fail" && need(2))
-                hp_->http.outcome = static_cast<platform::HttpOutcome>(std::stoi(arg(2)));
+            else if (arg(1) == "fail" && w.size() >= 3 && whole_number(arg(2)))
+                hp_->http.outcome = failure_outcome(std::stoi(arg(2)));
             else {
                 error = "expected probe ok | probe fail CODE | probe ssl, found " + join(w);
                 return false;

@@ -59,7 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"start\npress Ok\nsaved coins 12345\n", false, "expected saved coins = 12345"},
         Case{"start\nsaved coins 100\n", false, "expected a readable save file"},
         Case{"start\nads hide\n", false, "expected ad calls [hide], found []"},
-        Case{"start\nlocale \"xx\"\n", false, "expected locale \"xx\", found \"\""}));
+        Case{"start\nlocale \"xx\"\n", false, "expected locale \"xx\", found \"\""},
+        // Only checks take `not`: a negated action would still act.
+        Case{"start\nnot press Ok\n", false, "expected a check after not, found press"},
+        Case{"start\nnot advance 1\n", false, "expected a check after not"},
+        // A code outside the failure table ends the request with no event at all.
+        Case{"start\npress Ok\nprobe fail 99\nadvance 3.5\nscreen MainMenu\n"
+             "not console \"Connection Failure!!\"\n",
+             true, ""},
+        Case{"start\npress Ok\nprobe fail 5\nadvance 3.5\nstderr \"SSL Handshake Error!!\"\n"
+             "screen MainMenu\n",
+             false, "expected screen MainMenu, found NoConnection"},
+        Case{"start\npress Ok\nprobe fail 7\nadvance 3.5\nscreen MainMenu\n", false,
+             "expected screen MainMenu, found NoConnection"},
+        Case{"start\nprobe fail x\n", false, "expected probe ok | probe fail CODE"}));
 
 TEST(SplitWords, QuotesAndEscapes) {
     std::vector<std::string> w;
