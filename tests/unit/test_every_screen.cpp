@@ -29,7 +29,7 @@ void open_screen(const std::string& name) {
         save.set_player_field(k, "INDOVINATO", "true");
     save.save();
     app.global().lvl_scelto = 12;
-    app.global().player_scelto = "3";
+    app.global().player_scelto = std::string(1, '3');  // not a literal: GCC 12 -O3 warns falsely
     app.change_screen(name);
     app.frame();
     ASSERT_NE(app.screen(), nullptr);
