@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -11,9 +13,48 @@ namespace platform {
 
 namespace {
 
-void global_init_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the TLS, LDAP, SSH and Kerberos libraries behind it are opened only when the
+// first request is due, not at start: the game starts faster and needs none of them before.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+};
+
+template <class F>
+bool bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+// Null when libcurl cannot be opened: every request then fails to start.
+const CurlApi* curl_api() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        // Kept open for the program's life: libcurl and its TLS library are not made to unload.
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static CurlApi a;
+        bool ok = bind(lib, "curl_global_init", a.global_init) &&
+                  bind(lib, "curl_multi_init", a.multi_init) &&
+                  bind(lib, "curl_multi_cleanup", a.multi_cleanup) &&
+                  bind(lib, "curl_multi_add_handle", a.multi_add_handle) &&
+                  bind(lib, "curl_multi_remove_handle", a.multi_remove_handle) &&
+                  bind(lib, "curl_multi_perform", a.multi_perform) &&
+                  bind(lib, "curl_multi_info_read", a.multi_info_read) &&
+                  bind(lib, "curl_easy_init", a.easy_init) &&
+                  bind(lib, "curl_easy_setopt", a.easy_setopt) &&
+                  bind(lib, "curl_easy_cleanup", a.easy_cleanup);
+        if (!ok || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &a;
+    }();
+    return api;
 }
 
 // A positive number from the settings, or nothing.
@@ -57,6 +98,7 @@ HttpLimits probe_limits(const nlohmann::json& settings) {
 
 struct CurlHttp::Impl {
     HttpLimits limits;
+    const CurlApi* api = nullptr;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     // An outcome decided before the transfer could start, handed out by the next poll.
@@ -89,8 +131,8 @@ struct CurlHttp::Impl {
 
     void end_transfer() {
         if (!easy) return;
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        api->multi_remove_handle(multi, easy);
+        api->easy_cleanup(easy);
         easy = nullptr;
     }
 
@@ -157,7 +199,7 @@ struct CurlHttp::Impl {
     bool configure(const std::string& url) {
         bool ok = true;
         auto set = [&](CURLoption opt, auto value) {
-            ok = ok && curl_easy_setopt(easy, opt, value) == CURLE_OK;
+            ok = ok && api->easy_setopt(easy, opt, value) == CURLE_OK;
         };
         set(CURLOPT_URL, url.c_str());
         set(CURLOPT_HTTPGET, 1L);
@@ -179,14 +221,12 @@ struct CurlHttp::Impl {
 };
 
 CurlHttp::CurlHttp(HttpLimits limits) : impl_(new Impl) {
-    global_init_once();
     impl_->limits = limits;
-    impl_->multi = curl_multi_init();
 }
 
 CurlHttp::~CurlHttp() {
     impl_->end_transfer();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->api->multi_cleanup(impl_->multi);
     delete impl_;
 }
 
@@ -196,16 +236,20 @@ bool CurlHttp::start_get(const std::string& url) {
     m.received = 0;
     m.body_limit_hit = false;
     m.chunked = false;
-    m.easy = m.multi ? curl_easy_init() : nullptr;
-    if (!m.easy || !m.configure(url) || curl_multi_add_handle(m.multi, m.easy) != CURLM_OK) {
+    if (!m.multi) {
+        m.api = curl_api();
+        if (m.api) m.multi = m.api->multi_init();
+    }
+    m.easy = m.multi ? m.api->easy_init() : nullptr;
+    if (!m.easy || !m.configure(url) || m.api->multi_add_handle(m.multi, m.easy) != CURLM_OK) {
         // The request could not even start: it ends at the next poll as a failed one.
-        if (m.easy) curl_easy_cleanup(m.easy);
+        if (m.easy) m.api->easy_cleanup(m.easy);
         m.easy = nullptr;
         m.early = HttpOutcome::RequestFailed;
         return true;
     }
     int running = 0;
-    curl_multi_perform(m.multi, &running);
+    m.api->multi_perform(m.multi, &running);
     return true;
 }
 
@@ -219,9 +263,9 @@ std::optional<HttpOutcome> CurlHttp::poll() {
     if (!m.easy) return std::nullopt;
     int running = 0;
     // Non-blocking: does what the sockets allow right now and returns.
-    curl_multi_perform(m.multi, &running);
+    m.api->multi_perform(m.multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+    while (CURLMsg* msg = m.api->multi_info_read(m.multi, &left)) {
         if (msg->msg != CURLMSG_DONE || msg->easy_handle != m.easy) continue;
         HttpOutcome o = m.outcome_of(msg->data.result);
         m.end_transfer();
