@@ -34,6 +34,7 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
     platform::Input input(renderer, sink);
     auto shown = [&app](const ui::Control& c) { return app.shown_text(c); };
     double next = static_cast<double>(SDL_GetTicks64());
+    const ui::Screen* shown_screen = nullptr;
     bool running = true;
     while (running && !p.control.quit_requested()) {
         double now = static_cast<double>(SDL_GetTicks64());
@@ -51,13 +52,23 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
         app.frame();
         ui::Screen* screen = app.screen();
         if (!screen || p.control.quit_requested()) continue;
+        if (screen != shown_screen) {
+            renderer.screen_changed();
+            shown_screen = screen;
+        }
         // A button looks pressed while the pointer that went down on it is still on it.
         const ui::Control* held = nullptr;
         if (input.held()) {
             ui::Control* at_down = app.hit(input.down_at().x, input.down_at().y);
             if (at_down && at_down == app.hit(input.now_at().x, input.now_at().y)) held = at_down;
         }
+        bool first = renderer.frames_drawn() == 0;
         renderer.draw(screen->root(), shown, held);
+        if (first && renderer.frames_drawn() == 1) {
+            // What the first frame does not need waits until it is on the screen.
+            p.sound.start();
+            renderer.set_window_icon();
+        }
     }
 }
 

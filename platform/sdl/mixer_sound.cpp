@@ -17,16 +17,20 @@ constexpr int kChannels = 16;
 
 }  // namespace
 
-MixerSound::MixerSound(const Assets& assets, Console& console) {
+void MixerSound::start() {
+    if (started_) return;
+    started_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        console.err(std::string("No sound: ") + SDL_GetError());
+        console_.err(std::string("No sound: ") + SDL_GetError());
         return;
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    // A mute set before the device was open.
+    Mix_Volume(-1, muted_ ? 0 : MIX_MAX_VOLUME);
     for (const char* name : kEffects) {
-        auto bytes = assets.read(std::string("assets/sounds/") + name + ".wav");
+        auto bytes = assets_.read(std::string("assets/sounds/") + name + ".wav");
         Mix_Chunk* chunk =
             bytes ? Mix_LoadWAV_RW(
                         SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
@@ -34,7 +38,7 @@ MixerSound::MixerSound(const Assets& assets, Console& console) {
         if (chunk)
             chunks_[name] = chunk;
         else
-            console.err(std::string("Cannot load the sound ") + name);
+            console_.err(std::string("Cannot load the sound ") + name);
     }
 }
 

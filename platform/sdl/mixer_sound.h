@@ -12,8 +12,11 @@ namespace platform {
 
 class MixerSound : public Sound {
   public:
-    // Without an audio device the game runs silent; the problem is told once.
-    MixerSound(const Assets& assets, Console& console);
+    MixerSound(const Assets& assets, Console& console) : assets_(assets), console_(console) {}
+    // Opens the device and loads the effects; until then nothing plays. Kept out of the way
+    // of the first frame. Without an audio device the game runs silent; the problem is told
+    // once.
+    void start();
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
@@ -23,6 +26,9 @@ class MixerSound : public Sound {
     bool muted() const override { return muted_; }
 
   private:
+    const Assets& assets_;
+    Console& console_;
+    bool started_ = false;
     bool open_ = false;
     bool muted_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -93,20 +93,14 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions o) : fonts_(fonts) {
+Renderer::Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions o)
+    : assets_(assets), icon_(o.icon ? o.icon : ""), fonts_(fonts) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     IMG_Init(IMG_INIT_WEBP | IMG_INIT_PNG);
     window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    if (auto bytes = assets.read(o.icon)) {
-        if (SDL_Surface* icon = IMG_Load_RW(
-                SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -115,6 +109,16 @@ Renderer::Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions o) : fon
     textures_ = std::make_unique<TextureCache>(renderer_, assets, fonts);
     shapes_ = std::make_unique<ShapeBatch>(renderer_);
     update_view();
+}
+
+void Renderer::set_window_icon() {
+    auto bytes = icon_.empty() ? std::nullopt : assets_.read(icon_);
+    if (!bytes) return;
+    if (SDL_Surface* icon =
+            IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 Renderer::~Renderer() {
@@ -170,7 +174,8 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
     draw_control(root, shown, held, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
-    textures_->end_frame();
+    textures_->end_frame(screen_changed_);
+    screen_changed_ = false;
     ++frames_drawn_;
     return true;
 }
@@ -313,23 +318,44 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
 }
 
 void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
-    const Texture& t = textures_->image(c.image);
-    if (!t.tex || t.w == 0 || t.h == 0 || r.w <= 0 || r.h <= 0) return;
+    if (r.w <= 0 || r.h <= 0) return;
+    // From the image's pixels to the output's, per axis, as the image is placed below.
+    auto scale_of = [&](float iw, float ih) -> SDL_FPoint {
+        float k = fit_only              ? std::min({r.w / iw, r.h / ih, view_.scale})
+                  : c.image_cover       ? std::max(r.w / iw, r.h / ih)
+                  : c.image_keep_aspect ? std::min(r.w / iw, r.h / ih)
+                                        : 0;
+        return k > 0 ? SDL_FPoint{k, k} : SDL_FPoint{r.w / iw, r.h / ih};
+    };
+    const Texture& t = textures_->image(c.image, [&](float iw, float ih) {
+        SDL_FPoint k = scale_of(iw, ih);
+        return SDL_FPoint{iw * k.x, ih * k.y};
+    });
+    if (!t.tex || t.w == 0 || t.h == 0) return;
     float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
+    SDL_FPoint k = scale_of(iw, ih);
     SDL_FRect dst = r;
     SDL_Rect src{0, 0, t.w, t.h};
-    if (fit_only) {
-        // A button's icon: centred, never larger than it was drawn nor than its room.
-        float k = std::min({r.w / iw, r.h / ih, view_.scale});
-        dst = {r.x + (r.w - iw * k) / 2, r.y + (r.h - ih * k) / 2, iw * k, ih * k};
+    if (fit_only || (c.image_keep_aspect && !c.image_cover)) {
+        // A button's icon never larger than it was drawn nor than its room; kept-aspect
+        // pictures as large as their room allows; both centred.
+        dst = {r.x + (r.w - iw * k.x) / 2, r.y + (r.h - ih * k.y) / 2, iw * k.x, ih * k.y};
     } else if (c.image_cover) {
-        float k = std::max(r.w / iw, r.h / ih);
-        int sw = static_cast<int>(std::lround(r.w / k)),
-            sh = static_cast<int>(std::lround(r.h / k));
+        int sw = static_cast<int>(std::lround(r.w / k.x)),
+            sh = static_cast<int>(std::lround(r.h / k.y));
         src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
-    } else if (c.image_keep_aspect) {
-        float k = std::min(r.w / iw, r.h / ih);
-        dst = {r.x + (r.w - iw * k) / 2, r.y + (r.h - ih * k) / 2, iw * k, ih * k};
+    }
+    if (t.tw != t.w || t.th != t.h) {
+        // Loaded at the size it is drawn: in the texture's pixels, drawn pixel for pixel.
+        float fx = static_cast<float>(t.tw) / iw, fy = static_cast<float>(t.th) / ih;
+        src = {static_cast<int>(std::lround(static_cast<float>(src.x) * fx)),
+               static_cast<int>(std::lround(static_cast<float>(src.y) * fy)),
+               static_cast<int>(std::lround(static_cast<float>(src.w) * fx)),
+               static_cast<int>(std::lround(static_cast<float>(src.h) * fy))};
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        if (std::abs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
+        if (std::abs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
     }
     SDL_SetTextureAlphaMod(t.tex, alpha);
     SDL_RenderCopyF(renderer_, t.tex, &src, &dst);

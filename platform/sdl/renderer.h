@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/sdl/shapes.h"
 #include "platform/sdl/texture_cache.h"
@@ -34,9 +35,16 @@ class Renderer {
     bool draw(ui::Control& root, const ui::ShownText& shown, const ui::Control* held);
     // The window's content was lost or its size changed: the next draw happens for sure.
     void invalidate() { last_hash_ = 0; }
+    // Another screen is shown: what its first frame does not draw is let go after it.
+    void screen_changed() {
+        screen_changed_ = true;
+        last_hash_ = 0;
+    }
     // Window coordinates to canvas units, through the letterbox.
     ui::Vec2 to_canvas(float wx, float wy) const;
     SDL_Window* window() const { return window_; }
+    // The window's icon, set apart from opening the window so it can wait for the first frame.
+    void set_window_icon();
     uint64_t frames_drawn() const { return frames_drawn_; }
 
   private:
@@ -55,6 +63,8 @@ class Renderer {
     SDL_FRect to_px(const ui::Rect& r) const;
     void update_view();
 
+    const Assets& assets_;
+    std::string icon_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     TtfFonts& fonts_;
@@ -64,6 +74,7 @@ class Renderer {
     int out_w_ = 0, out_h_ = 0;
     uint64_t last_hash_ = 0;
     uint64_t frames_drawn_ = 0;
+    bool screen_changed_ = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/sdl/text_shaping.h"
 
@@ -16,10 +17,11 @@ constexpr size_t kKeep = 384;           // entries kept however old
 constexpr uint64_t kStaleFrames = 600;  // drawn frames after which an unused entry goes
 
 template <class Map>
-void evict(Map& m, uint64_t frame) {
-    if (m.size() <= kKeep) return;
+void evict(Map& m, uint64_t frame, bool only_this_frame) {
+    if (m.size() <= kKeep && !only_this_frame) return;
+    uint64_t stale = only_this_frame ? 0 : kStaleFrames;
     for (auto it = m.begin(); it != m.end();) {
-        if (frame - it->second.used > kStaleFrames) {
+        if (frame - it->second.used > stale) {
             if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
             it = m.erase(it);
         } else {
@@ -42,32 +44,149 @@ void TextureCache::clear() {
     }
 }
 
-void TextureCache::end_frame() {
+void TextureCache::end_frame(bool only_this_frame) {
+    // Everything drawn in the frame that ends carries its number.
+    evict(images_, frame_, only_this_frame);
+    evict(texts_, frame_, only_this_frame);
     ++frame_;
-    evict(images_, frame_);
-    evict(texts_, frame_);
 }
 
-const Texture& TextureCache::image(const std::string& path) {
-    auto it = images_.find(path);
-    if (it == images_.end()) {
-        Texture t;
-        if (auto bytes = assets_.read(path)) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            t.tex = IMG_LoadTexture_RW(renderer_, rw, 1);
-            if (t.tex) {
-                SDL_QueryTexture(t.tex, nullptr, nullptr, &t.w, &t.h);
-                // Portraits are pixel art: no smoothing between their pixels.
-                bool portrait = path.rfind("pg.zip:", 0) == 0;
-                SDL_SetTextureScaleMode(t.tex,
-                                        portrait ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-            }
+namespace {
+
+// The texture size for an image of w x h drawn at `drawn`: never larger than the image.
+SDL_Point texture_size(int w, int h, SDL_FPoint drawn) {
+    auto side = [](int own, float d) {
+        return std::clamp(static_cast<int>(std::ceil(d - 0.01f)), 1, own);
+    };
+    return {side(w, drawn.x), side(h, drawn.y)};
+}
+
+// A smaller copy of s, as the renderer's linear filtering would sample it when drawing it at
+// that size, written straight into ARGB8888: no full-size copy is made on the way.
+SDL_Surface* shrink_linear(SDL_Surface* s, int w, int h) {
+    const SDL_PixelFormat* f = s->format;
+    int bpp = f->BytesPerPixel;
+    if (bpp != 3 && bpp != 4) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // One source pixel as A, R, G, B.
+    auto unpack = [f, bpp](const Uint8* p, float* c) {
+        Uint32 v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 |
+                   (bpp == 4 ? Uint32(p[3]) << 24 : 0);
+        c[0] = f->Amask ? static_cast<float>((v & f->Amask) >> f->Ashift) : 255.0f;
+        c[1] = static_cast<float>((v & f->Rmask) >> f->Rshift);
+        c[2] = static_cast<float>((v & f->Gmask) >> f->Gshift);
+        c[3] = static_cast<float>((v & f->Bmask) >> f->Bshift);
+    };
+    // Where each output pixel's centre falls in the source, and between which two pixels.
+    auto taps = [](int own, int size) {
+        struct Tap {
+            int a, b;
+            float t;
+        };
+        std::vector<Tap> out(static_cast<size_t>(size));
+        float k = static_cast<float>(own) / static_cast<float>(size);
+        for (int i = 0; i < size; ++i) {
+            float at = std::clamp((static_cast<float>(i) + 0.5f) * k - 0.5f, 0.0f,
+                                  static_cast<float>(own - 1));
+            int a = static_cast<int>(at);
+            out[static_cast<size_t>(i)] = {a, std::min(a + 1, own - 1), at - static_cast<float>(a)};
         }
-        it = images_.emplace(path, Entry{t, frame_}).first;
+        return out;
+    };
+    auto xs = taps(s->w, w), ys = taps(s->h, h);
+    const auto* pixels = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        const auto& ty = ys[static_cast<size_t>(y)];
+        const Uint8* r0 = pixels + ty.a * s->pitch;
+        const Uint8* r1 = pixels + ty.b * s->pitch;
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            const auto& tx = xs[static_cast<size_t>(x)];
+            float p00[4], p01[4], p10[4], p11[4];
+            unpack(r0 + tx.a * bpp, p00);
+            unpack(r0 + tx.b * bpp, p01);
+            unpack(r1 + tx.a * bpp, p10);
+            unpack(r1 + tx.b * bpp, p11);
+            Uint32 px = 0;
+            for (int c = 0; c < 4; ++c) {
+                float top = p00[c] + (p01[c] - p00[c]) * tx.t;
+                float bottom = p10[c] + (p11[c] - p10[c]) * tx.t;
+                auto v = static_cast<Uint32>(top + (bottom - top) * ty.t + 0.5f);
+                px |= std::min<Uint32>(v, 255) << (24 - 8 * c);
+            }
+            row[x] = px;
+        }
+    }
+    return out;
+}
+
+// Pixel art keeps its hard edges: every pixel taken from the nearest one.
+SDL_Surface* shrink_nearest(SDL_Surface* s, int w, int h) {
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, s->format->BitsPerPixel, s->format->format);
+    if (out && SDL_SoftStretch(s, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+const Texture& TextureCache::image(const std::string& path, const DrawnSize& drawn_size) {
+    auto it = images_.find(path);
+    if (it != images_.end()) {
+        const Texture& t = it->second.t;
+        bool shrunk = t.tex && (t.tw < t.w || t.th < t.h);
+        SDL_Point need =
+            shrunk && drawn_size
+                ? texture_size(t.w, t.h,
+                               drawn_size(static_cast<float>(t.w), static_cast<float>(t.h)))
+                : SDL_Point{t.w, t.h};
+        if (shrunk && (need.x > t.tw || need.y > t.th)) {
+            // Drawn larger than loaded: back to the image's own size, so that a growing
+            // drawing costs one more load and not one per frame.
+            SDL_DestroyTexture(t.tex);
+            it->second.t = make_image(path, nullptr);
+        }
+    } else {
+        it = images_.emplace(path, Entry{make_image(path, drawn_size), frame_}).first;
     }
     it->second.used = frame_;
     return it->second.t;
+}
+
+Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn_size) const {
+    Texture t;
+    auto bytes = assets_.read(path);
+    if (!bytes) return t;
+    SDL_Surface* own =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!own) return t;
+    bytes.reset();
+    t.w = own->w;
+    t.h = own->h;
+    SDL_Point size =
+        drawn_size
+            ? texture_size(t.w, t.h, drawn_size(static_cast<float>(t.w), static_cast<float>(t.h)))
+            : SDL_Point{t.w, t.h};
+    // Portraits are pixel art: no smoothing between their pixels.
+    bool portrait = path.rfind("pg.zip:", 0) == 0;
+    SDL_Surface* upload = own;
+    if (size.x < t.w || size.y < t.h) {
+        SDL_Surface* small =
+            portrait ? shrink_nearest(own, size.x, size.y) : shrink_linear(own, size.x, size.y);
+        if (small) upload = small;
+    }
+    t.tex = SDL_CreateTextureFromSurface(renderer_, upload);
+    if (upload != own) SDL_FreeSurface(upload);
+    SDL_FreeSurface(own);
+    if (!t.tex) return Texture{};
+    SDL_QueryTexture(t.tex, nullptr, nullptr, &t.tw, &t.th);
+    SDL_SetTextureScaleMode(t.tex, portrait ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 const Texture& TextureCache::text(const ui::Font& font, const std::string& text, float wrap,
@@ -148,8 +267,8 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
             }
             out.tex = SDL_CreateTextureFromSurface(renderer_, all);
             if (out.tex) {
-                out.w = width;
-                out.h = height;
+                out.w = out.tw = width;
+                out.h = out.th = height;
                 out.rtl = drawn.front().rtl;
                 SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);

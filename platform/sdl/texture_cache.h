@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -14,8 +15,9 @@ namespace platform {
 
 struct Texture {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    bool rtl = false;  // text whose first line reads right to left
+    int w = 0, h = 0;    // an image's own size, which layouts and source rectangles are in
+    int tw = 0, th = 0;  // the texture's, smaller when the image is drawn smaller
+    bool rtl = false;    // text whose first line reads right to left
 };
 
 class TextureCache {
@@ -27,12 +29,17 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     // An image by asset path; tex is null when it cannot be read (the picture stays empty).
-    const Texture& image(const std::string& path);
+    const Texture& image(const std::string& path) { return image(path, nullptr); }
+    // The same, kept no larger than it is drawn: drawn_size gives the output pixels the whole
+    // image covers at its own size. A later, larger drawing loads it again at full size.
+    using DrawnSize = std::function<SDL_FPoint(float w, float h)>;
+    const Texture& image(const std::string& path, const DrawnSize& drawn_size);
     // Text in white (tinted when drawn), broken as the layout measured it, drawn at scale.
     const Texture& text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
                         float scale);
-    // Called once per drawn frame: forgets what has not been drawn lately.
-    void end_frame();
+    // Called once per drawn frame: forgets what has not been drawn lately, and with
+    // only_this_frame everything this frame did not draw (the screen has just changed).
+    void end_frame(bool only_this_frame = false);
     void clear();
 
   private:
@@ -40,6 +47,7 @@ class TextureCache {
         Texture t;
         uint64_t used = 0;
     };
+    Texture make_image(const std::string& path, const DrawnSize& drawn_size) const;
     Texture make_text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
                       int px);
     SDL_Renderer* renderer_;
