@@ -224,12 +224,19 @@ class Pass {
             c.scroll = std::clamp(c.scroll, 0.0f, max_scroll);
             y0 -= c.scroll;
         }
+        // A centred grid centres a short last row too, as a row of tiles or slots should sit.
+        int last_row_start = (n - 1) / c.columns * c.columns;
+        float last_row_shift =
+            c.align == Align::Center
+                ? static_cast<float>(cols - (n - last_row_start)) * (cell.x + c.separation) / 2
+                : 0;
         int i = 0;
         for (auto& k : c.children()) {
             if (!in_flow(*k)) continue;
             int col = i % c.columns, row = i / c.columns;
             Vec2 s = min(*k);
-            float cx = x0 + static_cast<float>(col) * (cell.x + c.separation);
+            float cx = x0 + static_cast<float>(col) * (cell.x + c.separation) +
+                       (i >= last_row_start ? last_row_shift : 0);
             float cy = y0 + static_cast<float>(row) * (cell.y + c.separation);
             arrange(*k, {cx + (cell.x - s.x) / 2, cy + (cell.y - s.y) / 2, s.x, s.y});
             ++i;

@@ -120,7 +120,9 @@ TEST(LayoutEngine, BoxesGridsAndOverlays) {
     float grid_h = 2 * 100 + 5;
     EXPECT_FLOAT_EQ(root.find("B")->rect.h, 1920 - 50 - 10 - 10 - grid_h);
     ui::Control& c3 = *root.find("c3");
-    EXPECT_FLOAT_EQ(c3.rect.x, (1080 - 310) / 2.0f);  // wraps to the second row, centred grid
+    // Wraps to the second row; a centred grid centres that short row under the full one.
+    EXPECT_FLOAT_EQ(c3.rect.x, (1080 - 100) / 2.0f);
+    EXPECT_FLOAT_EQ(root.find("c0")->rect.x, (1080 - 310) / 2.0f);
     EXPECT_FLOAT_EQ(c3.rect.y, root.find("c0")->rect.y + 105);
     EXPECT_FLOAT_EQ(root.find("Over")->rect.x, 1040);
     EXPECT_FLOAT_EQ(root.find("Over")->rect.y, 1880);
