@@ -90,9 +90,10 @@ const char* script_of(char32_t cp) {
     if (cp >= 0x0900 && cp <= 0x097F) return "Deva";
     if (cp >= 0x0980 && cp <= 0x09FF) return "Beng";
     if (cp >= '0' && cp <= '9') return "Latn";
-    bool neutral =
-        cp < 0x80 ? !((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'))
-                  : (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F) || cp == 0xA0;
+    // Latin-1 punctuation and signs (the middle dot of "REVEAL · 10", ×, ÷) are neutral too.
+    bool neutral = cp < 0x80 ? !((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'))
+                             : (cp >= 0xA0 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 ||
+                                   (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F);
     return neutral ? nullptr : "Latn";
 }
 

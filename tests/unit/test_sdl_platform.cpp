@@ -61,12 +61,24 @@ TEST(SdlText, ArabicLineRunsRightToLeftWithNumbersLeftToRight) {
     EXPECT_EQ(all.size(), std::string("مرحبا 330 لاعب").size()) << "no byte lost or doubled";
 }
 
+TEST(SdlText, ArabicCaptionWithPriceKeepsTheDotBesideTheWords) {
+    // "reveal a letter · 10": the dot and gaps take the line's direction, the price ends it.
+    const std::string caption = "اكشف حرفاً · 10";
+    auto l = platform::shape_line(caption);
+    EXPECT_TRUE(l.rtl);
+    auto texts = run_texts(l);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "10");  // drawn leftmost, where a right-to-left line ends
+    EXPECT_EQ(texts[1], "اكشف حرفاً · ");
+}
+
 TEST(SdlText, ScriptsOfIndicTextAndNeutrals) {
     struct Case {
         char32_t cp;
         const char* script;
-    } cases[] = {{U'क', "Deva"}, {U'ক', "Beng"},  {U'ب', "Arab"},  {U'A', "Latn"}, {U'é', "Latn"},
-                 {U'٣', "Latn"}, {U' ', nullptr}, {U',', nullptr}, {U'।', nullptr}};
+    } cases[] = {{U'क', "Deva"},  {U'ক', "Beng"},  {U'ب', "Arab"},  {U'A', "Latn"},
+                 {U'é', "Latn"},  {U'٣', "Latn"},  {U' ', nullptr}, {U',', nullptr},
+                 {U'।', nullptr}, {U'·', nullptr}, {U'×', nullptr}};
     for (auto& c : cases) {
         const char* s = platform::script_of(c.cp);
         EXPECT_STREQ(s ? s : "(neutral)", c.script ? c.script : "(neutral)")
