@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
+#include "puzzle/board.h"
 #include "shell/app.h"
 
 namespace scenario {
@@ -73,17 +74,6 @@ std::optional<json> value_of(const std::string& w) {
 bool same_value(const json& a, const json& b) {
     if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
     return a == b;
-}
-
-std::vector<std::string> utf8_chars(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
 }
 
 bool glob(const std::string& pattern, const std::string& text) {
@@ -274,7 +264,7 @@ class Runner {
     }
 
     bool type_text(const std::string& text, std::string& error) {
-        for (const std::string& ch : utf8_chars(text)) {
+        for (const std::string& ch : puzzle::characters(text)) {
             if (!need_screen(error)) return false;
             ui::Control* best = nullptr;
             int best_n = 0;
@@ -298,7 +288,7 @@ class Runner {
 
     bool answer(std::string& error) {
         if (!need_screen(error)) return false;
-        auto chars = utf8_chars(app_->screen()->current_surname());
+        auto chars = puzzle::characters(app_->screen()->current_surname());
         if (chars.empty()) {
             error = "expected a puzzle screen with a surname, found " + app_->screen()->name();
             return false;

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
+#include "puzzle/board.h"
 #include "shell/app.h"
 
 namespace {
@@ -87,13 +88,7 @@ struct Soak {
         std::string surname = app.screen()->current_surname();
         if (!surname.empty() && pick(3) == 0) {
             // Type the right next letter now and then, so boards actually get solved.
-            std::vector<std::string> chars;
-            for (size_t i = 0; i < surname.size();) {
-                unsigned char c = static_cast<unsigned char>(surname[i]);
-                size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-                chars.push_back(surname.substr(i, n));
-                i += n;
-            }
+            std::vector<std::string> chars = puzzle::characters(surname);
             // Sometimes one letter, sometimes the whole answer after taking every letter back.
             bool whole = pick(2) == 0;
             if (whole) {
