@@ -82,9 +82,11 @@ void MainMenu::wire_handlers() {
     wire(direct_child(*options_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
     wire(descendant(*confirm_, "YesButton"), [this] { _on_YesButton_pressed(); });
     wire(descendant(*confirm_, "NoButton"), [this] { _on_NoButton_pressed(); });
-    for (auto& k : languages_->children())
+    // Every button of the grid is a language, named by its code.
+    for (auto& k : direct_child(*languages_, "LanguageGrid").children())
         if (k->kind == ui::Kind::Button)
             wire(*k, [this, code = k->name] { _on_LanguageButton_pressed(code); });
+    wire(direct_child(*languages_, "LanguagesBack"), [this] { _on_LanguagesBack_pressed(); });
     on_pressed("Terms", [this] { _on_Terms_pressed(); });
     on_pressed("Quit", [this] { _on_Quit_pressed(); });
 
@@ -199,6 +201,13 @@ void MainMenu::_on_Language_pressed() {
 void MainMenu::_on_LanguageButton_pressed(const std::string& code) {
     app_.audio().play(effect::ButtonInterfacePressed);
     app_.locale().choose_language(code);
+    options_->visible = true;
+    languages_->visible = false;
+}
+
+// Leaves the languages panel without a choice, for players with no back key.
+void MainMenu::_on_LanguagesBack_pressed() {
+    app_.audio().play(effect::ButtonInterfacePressed);
     options_->visible = true;
     languages_->visible = false;
 }

@@ -39,6 +39,7 @@ class MainMenu : public ui::Screen {
     void _on_Sound_pressed();
     void _on_Language_pressed();
     void _on_LanguageButton_pressed(const std::string& code);
+    void _on_LanguagesBack_pressed();
     void _on_ResetProgress_pressed();
     void _on_NoButton_pressed();
     void _on_YesButton_pressed();

@@ -198,7 +198,7 @@ class LanguageButtons(unittest.TestCase):
         found = []
 
         def walk(node):
-            if node.get("name") == "Languages":
+            if node.get("name") == "LanguageGrid":
                 found.extend(node.get("children", []))
             for child in node.get("children", []):
                 walk(child)
