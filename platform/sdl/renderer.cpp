@@ -71,8 +71,8 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
     }
     h.text(c.image);
     const ui::Style& s = c.style;
-    for (auto* col :
-         {&s.bg, &s.fg, &s.bg_pressed, &s.bg_disabled, &s.fg_disabled, &s.border, &s.shadow})
+    for (auto* col : {&s.bg, &s.fg, &s.bg_pressed, &s.bg_disabled, &s.fg_disabled, &s.border,
+                      &s.border_disabled, &s.shadow})
         h.color(*col);
     h.value(s.radius);
     h.value(s.border_width);
@@ -268,7 +268,10 @@ void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_l
     if (bw > 0) {
         SDL_FRect inner{face.x + bw, face.y + bw, face.w - 2 * bw, face.h - 2 * bw};
         shapes_->fill(inner, std::max(0.0f, radius - bw), bg);
-        shapes_->ring(face, radius, bw, sdl(*st.border));
+        // A disabled look may bring its own border colour (the flat look of a revealed slot).
+        const auto& border =
+            button && c.disabled && st.border_disabled ? st.border_disabled : st.border;
+        shapes_->ring(face, radius, bw, sdl(*border));
     } else {
         shapes_->fill(face, radius, bg);
     }

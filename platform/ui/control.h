@@ -71,7 +71,8 @@ std::optional<Align> align_from_name(std::string_view name);
 
 // Looks of a control; unset values fall back to the theme.
 struct Style {
-    std::optional<Color> bg, fg, bg_pressed, bg_disabled, fg_disabled, border, shadow;
+    std::optional<Color> bg, fg, bg_pressed, bg_disabled, fg_disabled, border, border_disabled,
+        shadow;
     float radius = -1;
     float border_width = -1;
     std::string nine_slice;  // image drawn stretched behind a Panel or Button

@@ -50,6 +50,8 @@ void apply_style(Style& s, const json& j, const std::string& where) {
             s.bg_disabled = color(v, where, "bg_disabled");
         else if (k == "fg_disabled")
             s.fg_disabled = color(v, where, "fg_disabled");
+        else if (k == "border_disabled")
+            s.border_disabled = color(v, where, "border_disabled");
         else if (k == "border")
             s.border = color(v, where, "border");
         else if (k == "shadow")
