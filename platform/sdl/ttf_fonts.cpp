@@ -110,6 +110,12 @@ LineMetrics TtfFonts::metrics(const std::string& file, int px,
     return m;
 }
 
+void TtfFonts::prefer_japanese(bool on) {
+    if (on == japanese_) return;
+    japanese_ = on;
+    blocks_.clear();  // measured lines chose their faces under the old preference
+}
+
 const TextBlock& TtfFonts::block(const std::string& file, int size, std::string_view text,
                                  float wrap) {
     std::string key = file;
@@ -121,7 +127,7 @@ const TextBlock& TtfFonts::block(const std::string& file, int size, std::string_
     if (blocks_.size() >= kMaxBlocks) blocks_.clear();
     TextBlock b;
     if (font(file, size)) {
-        bool kana = has_kana(text);
+        bool kana = japanese_ || has_kana(text);
         b.lines = break_lines(
             [&](std::string_view line) {
                 return faced_width(file, size, faced_line(file, line, kana));

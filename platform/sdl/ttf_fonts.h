@@ -53,6 +53,8 @@ class TtfFonts : public Fonts {
     TTF_Font* run_font(const std::string& file, int px, const TextRun& run);
     int faced_width(const std::string& file, int px, const ShapedLine& line);
     LineMetrics metrics(const std::string& file, int px, const std::vector<ShapedLine>& lines);
+    // Han characters with no kana beside them are Chinese unless the game speaks Japanese.
+    void prefer_japanese(bool on);
     // How often face files were read; each face once.
     int face_reads() const { return face_reads_; }
 
@@ -65,6 +67,7 @@ class TtfFonts : public Fonts {
     std::unordered_map<std::string, std::unordered_map<char32_t, bool>> provided_;
     std::unordered_map<std::string, Size> images_;
     int face_reads_ = 0;
+    bool japanese_ = false;
 };
 
 }  // namespace platform

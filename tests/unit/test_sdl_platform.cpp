@@ -195,6 +195,20 @@ TEST_F(SdlFallback, RunsTheDisplayFaceLacksGoToTheFaceOfTheirScript) {
         EXPECT_EQ(faced(line(c.face, c.text)), c.expected) << c.text;
 }
 
+TEST_F(SdlFallback, KanjiAloneFollowTheLanguageTheGameSpeaks) {
+    // "pause": Han only, no kana; Chinese by default, Japanese when the game speaks Japanese.
+    auto face_of = [&](const char* text) {
+        const auto& b = fonts_.block(kBebas, 60, text, 0);
+        return b.shaped.empty() || b.shaped[0].runs.empty() ? std::string()
+                                                            : b.shaped[0].runs[0].face;
+    };
+    EXPECT_EQ(face_of("一時停止"), kZcool);
+    fonts_.prefer_japanese(true);
+    EXPECT_EQ(face_of("一時停止"), kKosugi);
+    fonts_.prefer_japanese(false);
+    EXPECT_EQ(face_of("一時停止"), kZcool);
+}
+
 TEST(SdlFallbackRuns, RightToLeftPiecesAreDrawnLastFirst) {
     // The own face has only 'a'; everything else is in the last-resort face.
     platform::GlyphProbe probe = [](const std::string& face, char32_t cp) {
