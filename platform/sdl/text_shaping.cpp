@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -231,6 +232,23 @@ int line_width(TTF_Font* font, const ShapedLine& line) {
     return w;
 }
 
+namespace {
+
+// Marks that may not begin a line of Japanese or Chinese text.
+bool no_line_start(char32_t cp) {
+    static const std::u32string marks =
+        U"、。，．）」』】〕〉》！？：；ー…・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+    return marks.find(cp) != std::u32string::npos;
+}
+
+// Brackets that may not end one.
+bool no_line_end(char32_t cp) {
+    static const std::u32string marks = U"（「『【〔〈《";
+    return marks.find(cp) != std::u32string::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> break_lines(TTF_Font* font, std::string_view text, float wrap) {
     return break_lines([font](std::string_view line) { return line_width(font, shape_line(line)); },
                        text, wrap);
@@ -247,19 +265,42 @@ std::vector<std::string> break_lines(const LineWidth& width, std::string_view te
             lines.emplace_back(para);
         } else {
             // Pieces that a line may end after: a word with its spaces, or one CJK character.
+            // Closing marks and small kana never begin a line, opening brackets never end one.
             std::vector<std::string_view> pieces;
             size_t piece = 0;
+            bool held_open = false;
             for (size_t i = 0; i < para.size();) {
                 size_t start = i;
                 char32_t cp = next_cp(para, i);
                 bool space_ends = cp == ' ' && (i >= para.size() || para[i] != ' ');
-                if (is_cjk(cp) && start > piece) {
+                bool cjk = is_cjk(cp);
+                if (cjk && no_line_start(cp)) {
+                    if (piece == start && !pieces.empty()) {
+                        size_t from = static_cast<size_t>(pieces.back().data() - para.data());
+                        pieces.back() = para.substr(from, i - from);
+                    } else {
+                        pieces.push_back(para.substr(piece, i - piece));
+                    }
+                    piece = i;
+                    held_open = false;
+                    continue;
+                }
+                if (cjk && no_line_end(cp)) {
+                    if (start > piece && !held_open) {
+                        pieces.push_back(para.substr(piece, start - piece));
+                        piece = start;
+                    }
+                    held_open = true;
+                    continue;
+                }
+                if (cjk && start > piece && !held_open) {
                     pieces.push_back(para.substr(piece, start - piece));
                     piece = start;
                 }
-                if (space_ends || is_cjk(cp)) {
+                if (space_ends || cjk) {
                     pieces.push_back(para.substr(piece, i - piece));
                     piece = i;
+                    held_open = false;
                 }
             }
             if (piece < para.size()) pieces.push_back(para.substr(piece));

@@ -19,6 +19,7 @@
 #include "platform/sdl/text_shaping.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ttf_fonts.h"
+#include "puzzle/board.h"
 
 namespace {
 
@@ -323,6 +324,23 @@ TEST_F(SdlFallbackDrawing, DrawsWhatItMeasuredWithTheGlyphsOfTheFallbackFace) {
         EXPECT_NEAR(static_cast<double>(under.ink), static_cast<double>(own.ink),
                     0.02 * static_cast<double>(own.ink))
             << c.text;
+    }
+}
+
+TEST(SdlLineBreaks, ClosingMarksNeverBeginALineNorOpeningBracketsEndOne) {
+    // Ten units a character, five characters to a line.
+    platform::LineWidth width = [](std::string_view line) {
+        return 10 * static_cast<int>(puzzle::characters(line).size());
+    };
+    auto lines = platform::break_lines(width, "あいうえお。かきくけこ", 50);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "あいうえ");
+    EXPECT_EQ(lines[1], "お。かきく");
+    EXPECT_EQ(lines[2], "けこ");
+    auto quoted = platform::break_lines(width, "あいうえ「かきくけ」", 50);
+    for (auto& l : quoted) {
+        EXPECT_NE(l.substr(l.size() - 3), "「") << l;
+        EXPECT_NE(l.substr(0, 3), "」") << l;
     }
 }
 
