@@ -1,5 +1,6 @@
 #include "tests/scenario/runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -499,14 +500,19 @@ class Runner {
                                                    : 0,
                                  negate, error);
         }
+        // What a recording double holds past a check's mark.
+        auto since = [](const std::vector<std::string>& all, size_t mark) {
+            return std::vector<std::string>(all.begin() + static_cast<long>(mark), all.end());
+        };
+        auto holds = [](const std::vector<std::string>& v, const std::string& x) {
+            return std::find(v.begin(), v.end(), x) != v.end();
+        };
         if (cmd == "sound") {
             if (!need(1)) return false;
             auto& started = hp_->sound.started;
-            bool ok = false;
-            for (size_t i = sound_mark_; i < started.size(); ++i)
-                ok = ok || started[i] == arg(1);
-            std::string seen = join(std::vector<std::string>(
-                started.begin() + static_cast<long>(sound_mark_), started.end()));
+            auto fresh = since(started, sound_mark_);
+            bool ok = holds(fresh, arg(1));
+            std::string seen = join(fresh);
             if (ok != negate) sound_mark_ = started.size();
             return check(ok, "effect " + arg(1), seen.empty() ? "no effect" : seen);
         }
@@ -515,8 +521,7 @@ class Runner {
             std::vector<std::string> want;
             for (size_t i = 1; i < w.size(); ++i)
                 want.push_back(bare(w[i]));
-            std::vector<std::string> seen(started.begin() + static_cast<long>(sound_mark_),
-                                          started.end());
+            auto seen = since(started, sound_mark_);
             bool ok = seen == want;
             if (ok != negate) sound_mark_ = started.size();
             return check(ok, "effects [" + join(want) + "]", "[" + join(seen) + "]");
@@ -527,11 +532,9 @@ class Runner {
         if (cmd == "opened") {
             if (!need(1)) return false;
             auto& opened = hp_->browser.opened;
-            bool ok = false;
-            for (size_t i = opened_mark_; i < opened.size(); ++i)
-                ok = ok || opened[i] == arg(1);
-            std::string seen = join(std::vector<std::string>(
-                opened.begin() + static_cast<long>(opened_mark_), opened.end()));
+            auto fresh = since(opened, opened_mark_);
+            bool ok = holds(fresh, arg(1));
+            std::string seen = join(fresh);
             if (ok != negate) opened_mark_ = opened.size();
             return check(ok, "opened " + arg(1), seen.empty() ? "nothing opened" : seen);
         }
@@ -540,8 +543,7 @@ class Runner {
             std::vector<std::string> want;
             for (size_t i = 1; i < w.size(); ++i)
                 want.push_back(bare(w[i]));
-            std::vector<std::string> seen(calls.begin() + static_cast<long>(ads_mark_),
-                                          calls.end());
+            auto seen = since(calls, ads_mark_);
             ads_mark_ = calls.size();
             return check(seen == want, "ad calls [" + join(want) + "]", "[" + join(seen) + "]");
         }
