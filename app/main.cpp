@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "game/game.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int main(int, char** argv) {
     try {
         platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
         platform::Renderer renderer(sdl.assets, sdl.fonts);
-        shell::App app(sdl.platform);
+        game::Game app(sdl.platform);
         app.start();
         run(app, sdl, renderer);
     } catch (const std::exception& e) {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "puzzle/board.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -16,39 +16,40 @@ constexpr const char* kSurname = "ABCDEFGHIJKLMNOP";
 struct BoardApp {
     BoardApp() {
         app.start();
-        app.global().lvl_scelto = 12;
-        app.global().player_scelto = std::to_string(3);
+        app.global().chosen_level = 12;
+        app.global().chosen_index = 3;
         app.save_system().set_player_field(123, "SURNAME", kSurname);
         app.change_screen("Player");
         app.frame();
-        board = std::make_unique<puzzle::Board>(app, *app.screen());
-        board->surname = kSurname;
+        board = std::make_unique<puzzle::Board>(hp.random, app.audio(), app.screens().theme(),
+                                                *app.screen());
+        board->set_surname(kSurname);
         // The screen's own tiles go; the loop builds and clears its own.
         board->clear();
     }
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
     std::unique_ptr<puzzle::Board> board;
 };
 
 void BM_BuildBoard20(benchmark::State& state) {
     BoardApp b;
     for (auto _ : state) {
-        b.board->lettere();
+        b.board->deal();
         state.PauseTiming();
         b.board->clear();
         state.ResumeTiming();
     }
-    b.board->lettere();
-    state.counters["tiles"] = static_cast<double>(b.board->grid_sotto().children().size());
-    state.counters["slots"] = static_cast<double>(b.board->grid_sopra().children().size());
+    b.board->deal();
+    state.counters["tiles"] = static_cast<double>(b.board->tile_grid().children().size());
+    state.counters["slots"] = static_cast<double>(b.board->slot_grid().children().size());
 }
 BENCHMARK(BM_BuildBoard20)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildBoard20AndLayout(benchmark::State& state) {
     BoardApp b;
     for (auto _ : state) {
-        b.board->lettere();
+        b.board->deal();
         b.app.layout_now();
         state.PauseTiming();
         b.board->clear();

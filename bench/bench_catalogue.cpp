@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct CatalogueApp {
             save.set_player_field(k, "INDOVINATO", guessed ? "true" : "false");
     }
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
 };
 
 void BM_CountGuessed(benchmark::State& state) {

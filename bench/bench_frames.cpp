@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct ScreenApp {
         open();
     }
     void open() {
-        app.global().lvl_scelto = 12;
-        app.global().player_scelto = std::to_string(3);
+        app.global().chosen_level = 12;
+        app.global().chosen_index = 3;
         app.change_screen(name);
         // Half a second of frames so the first-frame work (faces, images, sizes) is behind us.
         for (int i = 0; i <= kSettleFrames; ++i)
@@ -51,7 +51,7 @@ struct ScreenApp {
 
     std::string name;
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
 };
 
 void BM_Frame(benchmark::State& state, const std::string& name) {

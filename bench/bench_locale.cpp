@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct MenuApp {
         app.frame();
     }
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
 };
 
 void report_reads(benchmark::State& state, MenuApp& m, int faces_before, int assets_before) {
@@ -29,14 +29,14 @@ void report_reads(benchmark::State& state, MenuApp& m, int faces_before, int ass
     state.counters["asset_reads"] = m.hp.assets.reads - assets_before;
 }
 
-// change_locale_main() alone, the code as before.
+// apply_language_font() alone, the code as before.
 void BM_ChangeLocaleMain_SameCode(benchmark::State& state) {
     MenuApp m("ru");
     shell::Locale& locale = m.app.locale();
     int faces = m.hp.fonts.face_reads, assets = m.hp.assets.reads;
     for (auto _ : state) {
-        locale.change_locale_main();
-        benchmark::DoNotOptimize(locale.dynamic_font_new.get());
+        locale.apply_language_font();
+        benchmark::DoNotOptimize(locale.language_font.get());
     }
     report_reads(state, m, faces, assets);
 }
@@ -59,12 +59,12 @@ void BM_ChangeLocaleMain_TwoCachedFaces(benchmark::State& state) {
     auto& save = m.app.save_system();
     shell::Locale& locale = m.app.locale();
     save.set_locale("zh");
-    locale.change_locale_main();
+    locale.apply_language_font();
     int faces = m.hp.fonts.face_reads, assets = m.hp.assets.reads;
     bool flip = false;
     for (auto _ : state) {
         save.set_locale((flip = !flip) ? "ru" : "zh");
-        locale.change_locale_main();
+        locale.apply_language_font();
     }
     report_reads(state, m, faces, assets);
 }

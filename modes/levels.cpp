@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/ui/layout_loader.h"
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace modes {
 
@@ -28,21 +28,21 @@ ui::Control* child_named(ui::Control& parent, const std::string& name) {
 }  // namespace
 
 void Levels::open() {
-    gruppo1_ = &get("Gruppo1");
-    gruppo2_ = &get("Gruppo2");
-    gruppo1_->visible = true;
-    gruppo2_->visible = false;
-    pag = 1;
+    page1_ = &get("Gruppo1");
+    page2_ = &get("Gruppo2");
+    page1_->visible = true;
+    page2_->visible = false;
+    page_ = 1;
     get("Loading").visible = false;
     on_pressed("Page2sx", [this] { _on_Page2sx_pressed(); });
     on_pressed("Page2dx", [this] { _on_Page2dx_pressed(); });
     on_pressed("BackMain", [this] { _on_BackMain_pressed(); });
     if (ui::Control* label = find("PageLabel")) label->text = "1 / 2";
 
-    count_indovinati_tot = 0;
-    treat_page(*gruppo1_);
-    treat_page(*gruppo2_);
-    check_blocco_lvl();
+    guessed_total_ = 0;
+    treat_page(*page1_);
+    treat_page(*page2_);
+    lock_levels();
 }
 
 void Levels::key(const std::string& name) {
@@ -50,7 +50,7 @@ void Levels::key(const std::string& name) {
 }
 
 void Levels::treat_page(ui::Control& page) {
-    auto& save = app_.save_system();
+    auto& save = services_.save_system;
     for (auto& kid : page.children()) {
         ui::Control& button = *kid;
         int level = level_of(button);
@@ -58,34 +58,33 @@ void Levels::treat_page(ui::Control& page) {
             throw ui::LayoutError("screen Levels: " + page.name + " holds " + button.name +
                                   ", which is not a level button");
         button.on_pressed = [this, &button] { button_pressed(button); };
-        int count_indovinati = save.count_guessed_in_level(level);
-        count_indovinati_tot += count_indovinati;
-        if (count_indovinati == 10) {
+        int guessed = save.count_guessed_in_level(level);
+        guessed_total_ += guessed;
+        if (guessed == 10) {
             button.text = "";
             button.image = kCheckImage;
         } else {
-            count_label(button, level, false).text = std::to_string(count_indovinati) + "/10";
+            count_label(button, level, false).text = std::to_string(guessed) + "/10";
         }
     }
 }
 
-void Levels::check_blocco_lvl() {
+void Levels::lock_levels() {
     for (int z = 3; z <= 33; ++z) {
-        int threshold = pg_lvl(z);
-        if (threshold <= count_indovinati_tot) continue;
-        ui::Control* button = child_named(z <= 15 ? *gruppo1_ : *gruppo2_, std::to_string(z));
+        int threshold = guessed_needed(z);
+        if (threshold <= guessed_total_) continue;
+        ui::Control* button = child_named(z <= 15 ? *page1_ : *page2_, std::to_string(z));
         if (!button) continue;
         button->disabled = true;
         button->text = "";
-        count_label(*button, z, true).text =
-            "- " + std::to_string(threshold - count_indovinati_tot);
+        count_label(*button, z, true).text = "- " + std::to_string(threshold - guessed_total_);
         auto templates = settings().value("templates", nlohmann::json::object());
         if (auto border = ui::parse_color(templates.value("locked_border", "")))
             button->style.border = border;
         auto lock = templates.value("lock", nlohmann::json());
         if (lock.is_object() && !child_named(*button, "Lock" + std::to_string(z))) {
             lock["name"] = "Lock" + std::to_string(z);
-            button->add(ui::build_control(lock, app_.screens().theme()));
+            button->add(ui::build_control(lock, services_.screens.theme()));
         }
     }
 }
@@ -102,7 +101,7 @@ ui::Control& Levels::count_label(ui::Control& button, int level, bool locked) {
     if (locked && templates.contains("locked_label")) node.merge_patch(templates["locked_label"]);
     node["name"] = name;
     node["translate"] = false;
-    auto label = ui::build_control(node, app_.screens().theme());
+    auto label = ui::build_control(node, services_.screens.theme());
     label->place = ui::Place::BottomCenter;
     label->min_size.x = std::max(label->min_size.x, 90.0f);
     label->min_size.y = std::max(label->min_size.y, 60.0f);
@@ -112,20 +111,20 @@ ui::Control& Levels::count_label(ui::Control& button, int level, bool locked) {
 
 void Levels::button_pressed(ui::Control& button) {
     leaving_ = true;
-    gruppo1_->visible = false;
-    gruppo2_->visible = false;
+    page1_->visible = false;
+    page2_->visible = false;
     get("Loading").visible = true;
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.global().lvl_scelto = level_of(button);
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.global.chosen_level = level_of(button);
     timers().create(setting_number("delay", 0.6), true, [this] { _on_Timer_timeout(); }).start();
 }
 
 void Levels::_on_Timer_timeout() {
-    go_to_lvl();
+    go_to_level();
 }
 
-void Levels::go_to_lvl() {
-    app_.change_screen("SingleLvl");
+void Levels::go_to_level() {
+    services_.change_screen("SingleLvl");
 }
 
 void Levels::_on_Page2sx_pressed() {
@@ -139,22 +138,22 @@ void Levels::_on_Page2dx_pressed() {
 void Levels::change_page() {
     // The pages stay hidden under the loading overlay once a level is chosen.
     if (leaving_) return;
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    if (pag == 2) {
-        gruppo1_->visible = true;
-        gruppo2_->visible = false;
-        pag = 1;
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    if (page_ == 2) {
+        page1_->visible = true;
+        page2_->visible = false;
+        page_ = 1;
     } else {
-        gruppo2_->visible = true;
-        gruppo1_->visible = false;
-        pag = 2;
+        page2_->visible = true;
+        page1_->visible = false;
+        page_ = 2;
     }
-    if (ui::Control* label = find("PageLabel")) label->text = std::to_string(pag) + " / 2";
+    if (ui::Control* label = find("PageLabel")) label->text = std::to_string(page_) + " / 2";
 }
 
 void Levels::_on_BackMain_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.change_screen("MainMenu");
 }
 
 }  // namespace modes

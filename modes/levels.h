@@ -7,7 +7,7 @@
 #include "platform/ui/screen.h"
 
 namespace shell {
-class App;
+struct Services;
 }
 
 namespace modes {
@@ -18,30 +18,30 @@ class Levels : public ui::Screen {
     static constexpr const char* kCountFont = "assets/fonts/arial.ttf";
     static constexpr int kCountFontSize = 35;
 
-    explicit Levels(shell::App& app) : ui::Screen("Levels"), app_(app) {}
+    explicit Levels(shell::Services& services) : ui::Screen("Levels"), services_(services) {}
     void open() override;
     void key(const std::string& name) override;
 
     // Guessed total a level needs before it opens; levels 1 and 2 need none.
-    static int pg_lvl(int level) { return level <= 2 ? 0 : 10 * (level - 2); }
+    static int guessed_needed(int level) { return level <= 2 ? 0 : 10 * (level - 2); }
 
   private:
     void treat_page(ui::Control& page);
-    void check_blocco_lvl();
+    void lock_levels();
     ui::Control& count_label(ui::Control& button, int level, bool locked);
     void button_pressed(ui::Control& button);
     void _on_Timer_timeout();
-    void go_to_lvl();
+    void go_to_level();
     void _on_Page2sx_pressed();
     void _on_Page2dx_pressed();
     void change_page();
     void _on_BackMain_pressed();
 
-    shell::App& app_;
-    ui::Control* gruppo1_ = nullptr;
-    ui::Control* gruppo2_ = nullptr;
-    int pag = 1;
-    int count_indovinati_tot = 0;
+    shell::Services& services_;
+    ui::Control* page1_ = nullptr;
+    ui::Control* page2_ = nullptr;
+    int page_ = 1;
+    int guessed_total_ = 0;
     bool leaving_ = false;
 };
 

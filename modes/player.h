@@ -11,15 +11,12 @@ namespace modes {
 
 class Player : public puzzle::PuzzleScreen {
   public:
-    explicit Player(shell::App& app);
+    explicit Player(shell::Services& services);
     void open() override;
     void update() override;
 
     // The solve step: solved panel, the effect, the guess saved.
-    void giusta_risposta();
-
-    int lvl = 0;
-    std::string indice_domanda;
+    void solve();
 
   protected:
     void on_escape() override;
@@ -31,6 +28,8 @@ class Player : public puzzle::PuzzleScreen {
     void start_way_back();
 
     puzzle::Hints hints_;
+    int level_ = 0;
+    int index_ = -1;
 };
 
 }  // namespace modes

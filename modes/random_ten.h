@@ -21,10 +21,11 @@ class RandomTen : public RunScreen {
   public:
     static constexpr int kQuestions = 10;
 
-    explicit RandomTen(shell::App& app);
+    explicit RandomTen(shell::Services& services);
     void open() override;
 
-    void indovinato();
+    // The board's solved step.
+    void on_solved();
     void pass_player();
     void next_question();
     void game_over();

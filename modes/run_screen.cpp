@@ -2,26 +2,26 @@
 
 #include <cmath>
 
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace modes {
 
-std::string portrait_of(shell::App& app, int key) {
+std::string portrait_of(platform::Assets& assets, int key) {
     std::string path = "pg.zip:" + std::to_string(key) + ".webp";
-    return app.platform.assets.exists(path) ? path : "";
+    return assets.exists(path) ? path : "";
 }
 
-void lay_thumb(shell::App& app, ui::Control& thumb, bool up) {
+void lay_thumb(platform::Fonts& fonts, ui::Control& thumb, bool up) {
     thumb.image = up ? "assets/pics/thumb_up.webp" : "assets/pics/thumb_down.webp";
-    auto size = app.platform.fonts.image_size(thumb.image);
+    auto size = fonts.image_size(thumb.image);
     thumb.min_size = {size.w, size.h};
     thumb.place = ui::Place::BottomRight;
     thumb.visible = true;
 }
 
-void follow_language(shell::App& app, ui::Screen& screen,
+void follow_language(shell::Locale& locale, ui::Screen& screen,
                      std::initializer_list<const char*> names) {
-    const auto& face = app.locale().dynamic_font_new;
+    const auto& face = locale.language_font;
     if (!face || face->file.empty()) return;
     // The layout sizes are set for the shared face at its size of 60.
     constexpr double kLayoutFaceSize = 60;
@@ -36,9 +36,14 @@ void follow_language(shell::App& app, ui::Screen& screen,
 }
 
 int RunScreen::next_key() {
-    giocatore_domandato = lista_domande.at(static_cast<size_t>(counter_domanda));
-    ++counter_domanda;
-    return giocatore_domandato;
+    int key = questions_.at(static_cast<size_t>(asked_));
+    ++asked_;
+    return key;
+}
+
+void RunScreen::show_next_question() {
+    board_.reset();
+    frame_.show_next_question();
 }
 
 void RunScreen::wire_exits() {
@@ -48,19 +53,19 @@ void RunScreen::wire_exits() {
 }
 
 void RunScreen::_on_Back_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.change_screen("MainMenu");
 }
 
 void RunScreen::_on_HomeButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.change_screen("MainMenu");
 }
 
 // A new run: the same screen built afresh, with a new list.
 void RunScreen::_on_Button_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen(name());
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.change_screen(name());
 }
 
 void RunScreen::on_escape() {

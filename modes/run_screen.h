@@ -11,11 +11,12 @@
 namespace modes {
 
 // The portrait of a key from the mounted pack, or "" when the pack lacks it.
-std::string portrait_of(shell::App& app, int key);
+std::string portrait_of(platform::Assets& assets, int key);
 // Shows a thumb at the picture's own size on a result picture.
-void lay_thumb(shell::App& app, ui::Control& thumb, bool up);
+void lay_thumb(platform::Fonts& fonts, ui::Control& thumb, bool up);
 // The named controls take the language's face, at their layout size scaled as the face's own.
-void follow_language(shell::App& app, ui::Screen& screen, std::initializer_list<const char*> names);
+void follow_language(shell::Locale& locale, ui::Screen& screen,
+                     std::initializer_list<const char*> names);
 
 class RunScreen : public puzzle::PuzzleScreen {
   public:
@@ -23,21 +24,35 @@ class RunScreen : public puzzle::PuzzleScreen {
     static constexpr const char* kGuessed = "indovinato";
     static constexpr const char* kPassed = "passato";
 
-    RunScreen(shell::App& app, std::string name) : puzzle::PuzzleScreen(app, std::move(name)) {}
+    RunScreen(shell::Services& services, std::string name)
+        : puzzle::PuzzleScreen(services, std::move(name)) {}
 
-    std::vector<int> lista_domande;
-    int counter_domanda = 0;
-    int giocatore_domandato = 0;
-    std::vector<std::string> lista_indovinati_o_passati;
+    // The run's players in the order they are asked.
+    const std::vector<int>& questions() const { return questions_; }
+    // How many of them have been put on the board so far.
+    int asked() const { return asked_; }
+    // kGuessed or kPassed for each finished question, in order.
+    const std::vector<std::string>& outcomes() const { return outcomes_; }
 
   protected:
+    void set_questions(std::vector<int> keys) { questions_ = std::move(keys); }
+    bool all_asked() const { return asked_ == static_cast<int>(questions_.size()); }
     // Takes the next key of the list as the question on show.
     int next_key();
+    void add_outcome(const char* word) { outcomes_.emplace_back(word); }
+    // Whether the i-th question ended guessed; one still open counts as missed.
+    bool guessed_at(size_t i) const { return i < outcomes_.size() && outcomes_[i] == kGuessed; }
+    // The board emptied and the frame back on the question, with the next player.
+    void show_next_question();
     // Wires Back, HomeButton and Button.
     void wire_exits();
     void on_escape() override;
 
   private:
+    std::vector<int> questions_;
+    int asked_ = 0;
+    std::vector<std::string> outcomes_;
+
     void _on_Back_pressed();
     void _on_HomeButton_pressed();
     void _on_Button_pressed();

@@ -1,31 +1,31 @@
 #include "modes/single_lvl.h"
 
 #include "progress/save_system.h"
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace modes {
 
 void SingleLvl::open() {
-    auto& assets = app_.platform.assets;
+    auto& assets = services_.platform.assets;
     // A pack that cannot be mounted only leaves the portraits empty.
     assets.mount("pg.zip");
-    lvl_ = app_.global().lvl_scelto;
+    lvl_ = services_.global.chosen_level;
     get("Lvl").text = "LVL " + std::to_string(lvl_);
     get("Loading").visible = false;
     for (int i = 0; i < 10; ++i) {
         ui::Control& button = get(std::to_string(i));
         std::string path = "pg.zip:" + progress::player_key(lvl_, i) + ".webp";
         button.image = assets.exists(path) ? path : "";
-        button.on_pressed = [this, &button] { button_pressed(button); };
+        button.on_pressed = [this, i] { button_pressed(i); };
         checks_[i] = &get("Check" + std::to_string(i));
     }
     on_pressed("BackMain", [this] { _on_BackMain_pressed(); });
-    count_indovinati_refresh();
+    show_level_count();
     update();
 }
 
 void SingleLvl::update() {
-    auto& save = app_.save_system();
+    auto& save = services_.save_system;
     for (int i = 0; i < 10; ++i)
         checks_[i]->visible = save.is_guessed(10 * lvl_ + i);
 }
@@ -34,24 +34,24 @@ void SingleLvl::key(const std::string& name) {
     if (name == "Escape") _on_BackMain_pressed();
 }
 
-void SingleLvl::count_indovinati_refresh() {
-    int count_indovinati = app_.save_system().count_guessed_in_level(lvl_);
-    get("Stats").text = std::to_string(count_indovinati) + "/10";
+void SingleLvl::show_level_count() {
+    int guessed = services_.save_system.count_guessed_in_level(lvl_);
+    get("Stats").text = std::to_string(guessed) + "/10";
 }
 
 void SingleLvl::leave() {
     leaving_ = true;
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
     get("Background").visible = false;
     get("Spacer").visible = false;
     get("Portraits").visible = false;
     get("Loading").visible = true;
 }
 
-void SingleLvl::button_pressed(ui::Control& button) {
+void SingleLvl::button_pressed(int index) {
     if (leaving_) return;
     leave();
-    app_.global().player_scelto = button.name;
+    services_.global.chosen_index = index;
     timers().create(setting_number("delay", 0.6), true, [this] { _on_Timer_timeout(); }).start();
 }
 
@@ -60,7 +60,7 @@ void SingleLvl::_on_Timer_timeout() {
 }
 
 void SingleLvl::go_to_player() {
-    app_.change_screen("Player");
+    services_.change_screen("Player");
 }
 
 void SingleLvl::_on_BackMain_pressed() {
@@ -73,11 +73,11 @@ void SingleLvl::_on_BackMain_pressed() {
 }
 
 void SingleLvl::_on_Timer2back_timeout() {
-    go_back_to_lvl();
+    go_back_to_levels();
 }
 
-void SingleLvl::go_back_to_lvl() {
-    app_.change_screen("Levels");
+void SingleLvl::go_back_to_levels() {
+    services_.change_screen("Levels");
 }
 
 }  // namespace modes

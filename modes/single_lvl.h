@@ -7,30 +7,31 @@
 #include "platform/ui/screen.h"
 
 namespace shell {
-class App;
+struct Services;
 }
 
 namespace modes {
 
 class SingleLvl : public ui::Screen {
   public:
-    explicit SingleLvl(shell::App& app) : ui::Screen("SingleLvl"), app_(app) {}
+    explicit SingleLvl(shell::Services& services) : ui::Screen("SingleLvl"), services_(services) {}
     void open() override;
     // Keeps the check marks in step with the record.
     void update() override;
     void key(const std::string& name) override;
 
   private:
-    void count_indovinati_refresh();
-    void button_pressed(ui::Control& button);
+    void show_level_count();
+    // A portrait button, by its index in the level.
+    void button_pressed(int index);
     void _on_Timer_timeout();
     void go_to_player();
     void _on_BackMain_pressed();
     void _on_Timer2back_timeout();
-    void go_back_to_lvl();
+    void go_back_to_levels();
     void leave();
 
-    shell::App& app_;
+    shell::Services& services_;
     int lvl_ = 0;
     ui::Control* checks_[10] = {};
     bool leaving_ = false;

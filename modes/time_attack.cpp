@@ -4,17 +4,17 @@
 #include <cstdio>
 
 #include "modes/random_ten.h"
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace modes {
 
 std::vector<int> time_attack_list(const std::vector<int>& guessed_keys, platform::Random& random) {
-    std::vector<int> lista;
+    std::vector<int> keys;
     for (int key : guessed_keys) {
-        lista.push_back(key);
-        random.shuffle(lista);
+        keys.push_back(key);
+        random.shuffle(keys);
     }
-    return lista;
+    return keys;
 }
 
 double percentage(int guessed, int asked) {
@@ -41,30 +41,30 @@ std::string score_text(int guessed, int asked) {
            percentage_text(percentage(guessed, asked)) + "%";
 }
 
-TimeAttack::TimeAttack(shell::App& app) : RunScreen(app, "TimeAttack") {}
+TimeAttack::TimeAttack(shell::Services& services) : RunScreen(services, "TimeAttack") {}
 
 void TimeAttack::open() {
-    app_.platform.assets.mount("pg.zip");
-    auto& save = app_.save_system();
+    services_.platform.assets.mount("pg.zip");
+    auto& save = services_.save_system;
     save.load();
-    app_.platform.random.seed_from_clock();
-    time_left = static_cast<int>(setting_number("time_left", 60));
+    services_.platform.random.seed_from_clock();
+    seconds_left_ = static_cast<int>(setting_number("time_left", 60));
     clock_ =
         &timers().create(setting_number("tick_seconds", 1), false, [this] { _on_Timer_timeout(); });
     clock_->start();
-    lista_domande = time_attack_list(save.guessed_keys(), app_.platform.random);
+    set_questions(time_attack_list(save.guessed_keys(), services_.platform.random));
     // The menu's gate keeps this from happening; with nobody to ask there is no run.
-    if (lista_domande.empty()) {
+    if (questions().empty()) {
         clock_->stop();
-        app_.change_screen("MainMenu");
+        services_.change_screen("MainMenu");
         return;
     }
 
     board_.variant.action_buttons = {"PassSx", "PassDx"};
-    board_.variant.solved = [this] { indovinato(); };
+    board_.variant.solved = [this] { on_solved(); };
     frame_.hooks.current_key = [this] { return next_key(); };
     frame_.open();
-    follow_language(app_, *this,
+    follow_language(services_.locale, *this,
                     {"CounterCaption", "PassSx", "PassDx", "NextQuestionButton", "ResultsTitle",
                      "ScoreCaption", "BeatTitle", "BeatText", "HomeButton", "Button"});
     get("Results").visible = false;
@@ -76,48 +76,48 @@ void TimeAttack::open() {
     on_pressed("NextQuestionButton", [this] { _on_NextQuestionButton_pressed(); });
     wire_exits();
 
-    frame_.dammi_info();
+    frame_.show_question();
 }
 
 void TimeAttack::show_time() {
     ui::Control& counter = get("CounterLabel");
-    counter.text = std::to_string(time_left);
+    counter.text = std::to_string(seconds_left_);
     counter.translate = false;
 }
 
 void TimeAttack::_on_Timer_timeout() {
-    --time_left;
-    if (time_left >= 1 && time_left <= 3) app_.audio().play(shell::effect::Countdown);
-    if (time_left <= 0) {
+    --seconds_left_;
+    if (seconds_left_ >= 1 && seconds_left_ <= 3) services_.audio.play(shell::effect::Countdown);
+    if (seconds_left_ <= 0) {
         clock_->stop();
         game_over();
     }
     show_time();
 }
 
-void TimeAttack::indovinato() {
-    time_left += 10;
-    ++counter_indovinati;
-    app_.audio().play(shell::effect::InGameIndovinato);
-    frame_.indovinato();
+void TimeAttack::on_solved() {
+    seconds_left_ += 10;
+    ++guessed_count_;
+    services_.audio.play(shell::effect::InGameIndovinato);
+    frame_.show_solved();
     clock_->pause();
-    lista_indovinati_o_passati.emplace_back(kGuessed);
+    add_outcome(kGuessed);
 }
 
 void TimeAttack::_on_PassSx_pressed() {
-    time_left -= 10;
+    seconds_left_ -= 10;
     pass_player();
 }
 
 void TimeAttack::_on_PassDx_pressed() {
-    time_left -= 10;
+    seconds_left_ -= 10;
     pass_player();
 }
 
 void TimeAttack::pass_player() {
-    app_.audio().play(shell::effect::Vento);
-    lista_indovinati_o_passati.emplace_back(kPassed);
-    if (counter_domanda == static_cast<int>(lista_domande.size())) {
+    services_.audio.play(shell::effect::Vento);
+    add_outcome(kPassed);
+    if (all_asked()) {
         game_over();
         return;
     }
@@ -125,20 +125,16 @@ void TimeAttack::pass_player() {
 }
 
 void TimeAttack::_on_NextQuestionButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    if (counter_domanda == static_cast<int>(lista_domande.size())) {
-        if (percentage(counter_indovinati, counter_domanda) >= 80.0)
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    if (all_asked()) {
+        if (percentage(guessed_count_, asked()) >= 80.0)
             beat_the_game();
         else
             game_over();
         return;
     }
     clock_->resume();
-    board_.clear();
-    board_.lista_lettere_giuste.clear();
-    board_.lista_lettere_aggiuntive.clear();
-    board_.lista_lettere_totali.clear();
-    frame_.prepara_next_question();
+    show_next_question();
 }
 
 void TimeAttack::show_results_alone() {
@@ -152,31 +148,29 @@ void TimeAttack::show_results_alone() {
 void TimeAttack::game_over() {
     show_results_alone();
     ui::Control& score = get("Percentage");
-    score.text = score_text(counter_indovinati, counter_domanda);
+    score.text = score_text(guessed_count_, asked());
     score.translate = false;
 
     ui::Control& grid = get("ScrollCont");
     grid.clear_children();
     const auto& tile_node = settings().at("result_tile");
     const auto& thumb_node = settings().at("result_thumb");
-    size_t finished = lista_indovinati_o_passati.size();
-    for (int i = 0; i < counter_domanda; ++i) {
+    for (int i = 0; i < asked(); ++i) {
         auto idx = static_cast<size_t>(i);
-        auto tile = ui::build_control(tile_node, app_.screens().theme());
+        auto tile = ui::build_control(tile_node, services_.screens.theme());
         tile->name = "Rettangolo" + std::to_string(i);
-        tile->image = portrait_of(app_, lista_domande[idx]);
-        auto thumb = ui::build_control(thumb_node, app_.screens().theme());
+        tile->image = portrait_of(services_.platform.assets, questions()[idx]);
+        auto thumb = ui::build_control(thumb_node, services_.screens.theme());
         thumb->name = "Thumb" + std::to_string(i);
         // The question still open when the time ran out counts as missed.
-        bool up = idx < finished && lista_indovinati_o_passati[idx] == kGuessed;
-        lay_thumb(app_, *thumb, up);
+        lay_thumb(services_.platform.fonts, *thumb, guessed_at(idx));
         tile->add(std::move(thumb));
         grid.add(std::move(tile));
     }
 }
 
 void TimeAttack::beat_the_game() {
-    app_.platform.console.out("BEAT GAME");
+    services_.platform.console.out("BEAT GAME");
     show_results_alone();
     get("HboxC").visible = false;
     get("ScrollCont").visible = false;

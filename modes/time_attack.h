@@ -23,13 +23,14 @@ std::string score_text(int guessed, int asked);
 
 class TimeAttack : public RunScreen {
   public:
-    explicit TimeAttack(shell::App& app);
+    explicit TimeAttack(shell::Services& services);
     void open() override;
 
-    int counter_indovinati = 0;
-    int time_left = 0;
+    int guessed_count() const { return guessed_count_; }
+    int seconds_left() const { return seconds_left_; }
 
-    void indovinato();
+    // The board's solved step.
+    void on_solved();
     void pass_player();
     void game_over();
     void beat_the_game();
@@ -42,6 +43,8 @@ class TimeAttack : public RunScreen {
     void _on_PassDx_pressed();
     void _on_NextQuestionButton_pressed();
 
+    int guessed_count_ = 0;
+    int seconds_left_ = 0;
     ui::Timer* clock_ = nullptr;
 };
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "shell/app.h"
-
 namespace puzzle {
 
 namespace {
@@ -11,6 +9,7 @@ namespace {
 constexpr const char* kTilePrefix = "ButtonD";
 constexpr const char* kSlotPrefix = "ButtonU";
 constexpr int kDecoys = 4;
+constexpr uint32_t kAlphabetSize = 26;
 
 // The number behind a run-time control's prefix, or -1.
 int index_of(const std::string& name, std::string_view prefix) {
@@ -53,28 +52,21 @@ bool press_as_finger(ui::Control& c) {
     return true;
 }
 
-Board::Board(shell::App& app, ui::Screen& screen) : app_(app), screen_(screen) {
-    for (char ch = 'A'; ch <= 'Z'; ++ch)
-        lettere_alfabeto.emplace_back(1, ch);
-}
+Board::Board(platform::Random& random, shell::Audio& audio, const ui::Theme& theme,
+             ui::Screen& screen)
+    : random_(random), audio_(audio), theme_(theme), screen_(screen) {}
 
-void Board::lettere() {
-    lista_lettere_giuste = characters(surname);
-    lista_lettere_aggiuntive.clear();
-    auto& random = app_.platform.random;
+void Board::deal() {
+    pool_ = characters(surname_);
     for (int i = 0; i < kDecoys; ++i)
-        lista_lettere_aggiuntive.push_back(
-            lettere_alfabeto[random.below(static_cast<uint32_t>(lettere_alfabeto.size()))]);
-    lista_lettere_totali = lista_lettere_giuste;
-    lista_lettere_totali.insert(lista_lettere_totali.end(), lista_lettere_aggiuntive.begin(),
-                                lista_lettere_aggiuntive.end());
-    random.shuffle(lista_lettere_totali);
-    genero_bottoni();
+        pool_.emplace_back(1, static_cast<char>('A' + random_.below(kAlphabetSize)));
+    random_.shuffle(pool_);
+    build();
 }
 
-void Board::genero_bottoni() {
-    if (variant.genero_bottoni) return variant.genero_bottoni();
-    make_tiles(lista_lettere_totali);
+void Board::build() {
+    if (variant.build) return variant.build();
+    make_tiles(pool_);
     make_slots();
     apply_full_rule();
 }
@@ -84,7 +76,7 @@ std::unique_ptr<ui::Control> Board::from_template(const char* setting, const std
     if (it == screen_.settings().end() || !it->is_object())
         throw ui::LayoutError("screen " + screen_.name() + ": its layout settings have no " +
                               setting + " template");
-    auto c = ui::build_control(*it, app_.screens().theme());
+    auto c = ui::build_control(*it, theme_);
     c->name = name;
     c->translate = false;
     c->toggle_mode = true;
@@ -99,25 +91,25 @@ void Board::set_columns(ui::Control& grid, int count, const char* setting, doubl
 }
 
 void Board::make_tiles(const std::vector<std::string>& pool) {
-    ui::Control& grid = grid_sotto();
+    ui::Control& grid = tile_grid();
     for (size_t n = 0; n < pool.size(); ++n) {
         auto made = from_template("tile", kTilePrefix + std::to_string(n));
         made->text = pool[n];
         ui::Control& t = grid.add(std::move(made));
-        t.on_pressed = [this, &t] { button_toggled_1(t); };
+        t.on_pressed = [this, &t] { press_tile(t); };
     }
     set_columns(grid, static_cast<int>(pool.size()), "tile_columns", 7);
 }
 
 void Board::make_slots() {
-    ui::Control& grid = grid_sopra();
+    ui::Control& grid = slot_grid();
     int n = length();
     for (int k = 0; k < n; ++k) {
         auto made = from_template("slot", kSlotPrefix + std::to_string(k));
         made->text = "";
         ui::Control& s = grid.add(std::move(made));
-        s.on_pressed = [this, &s] { button_toggled_2(s); };
-        answer_dict[k] = Entry{};
+        s.on_pressed = [this, &s] { press_slot(s); };
+        slots_[k] = SlotContent{};
     }
     set_columns(grid, n, "slot_columns", 9);
 }
@@ -130,28 +122,28 @@ ui::Control* Board::slot(int n) {
     return screen_.find(kSlotPrefix + std::to_string(n));
 }
 
-void Board::button_toggled_1(ui::Control& t) {
-    app_.audio().play(shell::effect::InGameLetteraMessa);
+void Board::press_tile(ui::Control& t) {
+    audio_.play(shell::effect::InGameLetteraMessa);
     std::string name = t.name, ch = t.text;
     t.flat = true;
     t.disabled = true;
     t.text = "";
     int k = -1;
-    for (auto& [index, entry] : answer_dict)
-        if (entry.bottone_sotto.empty()) {
+    for (auto& [index, content] : slots_)
+        if (content.tile.empty()) {
             k = index;
             break;
         }
     if (k < 0) return;  // unreachable while the full grid is hidden; never lose the letter
-    answer_dict[k] = Entry{name, ch};
+    slots_[k] = SlotContent{name, ch};
     if (ui::Control* s = slot(k)) s->text = ch;
-    dict_bot_vis[k] = ch;
+    filled_[k] = ch;
     apply_full_rule();
     if (answer_is_right() && variant.solved) variant.solved();
 }
 
-void Board::button_toggled_2(ui::Control& s) {
-    app_.audio().play(shell::effect::InGameLetteraTolta);
+void Board::press_slot(ui::Control& s) {
+    audio_.play(shell::effect::InGameLetteraTolta);
     int k = index_of(s.name, kSlotPrefix);
     if (k < 0) return;
     return_letter(k);
@@ -159,38 +151,57 @@ void Board::button_toggled_2(ui::Control& s) {
 }
 
 void Board::return_letter(int k) {
-    auto it = answer_dict.find(k);
-    if (it != answer_dict.end() && !it->second.bottone_sotto.empty()) {
-        if (ui::Control* t = screen_.find(it->second.bottone_sotto)) {
+    auto it = slots_.find(k);
+    if (it != slots_.end() && !it->second.tile.empty()) {
+        if (ui::Control* t = screen_.find(it->second.tile)) {
             t->flat = false;
             t->disabled = false;
-            t->text = it->second.lettera;
+            t->text = it->second.letter;
         }
     }
-    answer_dict[k] = Entry{};
+    slots_[k] = SlotContent{};
     if (ui::Control* s = slot(k)) s->text = "";
-    dict_bot_vis.erase(k);
+    filled_.erase(k);
+}
+
+void Board::lock_slot(int k, const std::string& tile, const std::string& letter) {
+    if (ui::Control* s = slot(k)) {
+        s->text = letter;
+        s->disabled = true;
+    }
+    slots_[k] = SlotContent{tile, letter};
+    filled_[k] = letter;
 }
 
 void Board::clear() {
-    answer_dict.clear();
-    dict_bot_vis.clear();
-    grid_sotto().clear_children();
-    grid_sopra().clear_children();
+    slots_.clear();
+    filled_.clear();
+    tile_grid().clear_children();
+    slot_grid().clear_children();
+}
+
+void Board::reset() {
+    clear();
+    pool_.clear();
+}
+
+const Board::SlotContent* Board::slot_content(int k) const {
+    auto it = slots_.find(k);
+    return it == slots_.end() ? nullptr : &it->second;
 }
 
 void Board::apply_full_rule() {
-    bool full = static_cast<int>(dict_bot_vis.size()) == length();
-    grid_sotto().visible = !full;
+    bool full = static_cast<int>(filled_.size()) == length();
+    tile_grid().visible = !full;
     for (auto& name : variant.action_buttons)
         screen_.get(name).visible = !full;
 }
 
 bool Board::answer_is_right() const {
-    auto chars = characters(surname);
+    auto chars = characters(surname_);
     for (size_t y = 0; y < chars.size(); ++y) {
-        auto it = answer_dict.find(static_cast<int>(y));
-        if (it == answer_dict.end() || it->second.lettera != chars[y]) return false;
+        auto it = slots_.find(static_cast<int>(y));
+        if (it == slots_.end() || it->second.letter != chars[y]) return false;
     }
     return true;
 }
@@ -205,7 +216,7 @@ bool Board::press_letter(const std::string& ch) {
 }
 
 bool Board::press_last_slot() {
-    for (auto it = dict_bot_vis.rbegin(); it != dict_bot_vis.rend(); ++it) {
+    for (auto it = filled_.rbegin(); it != filled_.rend(); ++it) {
         ui::Control* s = slot(it->first);
         if (s && !s->disabled && s->is_visible_in_tree()) return press_as_finger(*s);
     }

@@ -4,16 +4,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/services.h"
 #include "platform/ui/control.h"
 #include "platform/ui/screen.h"
-
-namespace shell {
-class App;
-}
+#include "shell/audio.h"
 
 namespace puzzle {
 
@@ -30,47 +29,56 @@ struct BoardVariant {
     // The screen's solved handler, called once per correct completion.
     std::function<void()> solved;
     // Replaces the plain tile and slot build (the levels mode builds from its hint state).
-    std::function<void()> genero_bottoni;
+    std::function<void()> build;
 };
 
 class Board {
   public:
-    struct Entry {
-        std::string bottone_sotto, lettera;
+    // What a slot holds: the tile its letter came from and the letter; both empty when empty.
+    struct SlotContent {
+        std::string tile, letter;
     };
 
-    Board(shell::App& app, ui::Screen& screen);
+    Board(platform::Random& random, shell::Audio& audio, const ui::Theme& theme,
+          ui::Screen& screen);
     BoardVariant variant;
 
-    std::vector<std::string> lettere_alfabeto;
-    std::string surname;
-    std::vector<std::string> lista_lettere_giuste;
-    std::vector<std::string> lista_lettere_aggiuntive;
-    std::vector<std::string> lista_lettere_totali;
-    std::map<int, Entry> answer_dict;
-    std::map<int, std::string> dict_bot_vis;
+    void set_surname(std::string surname) { surname_ = std::move(surname); }
+    const std::string& surname() const { return surname_; }
+    int length() const { return static_cast<int>(characters(surname_).size()); }
 
-    // Draws the pool from `surname`, then builds the tiles and slots.
-    void lettere();
-    void genero_bottoni();
+    // Draws the pool (the surname's characters and four random letters, shuffled), then builds.
+    void deal();
+    // The tiles and slots, from the pool or as the variant builds them.
+    void build();
+    // The pool of the last deal, in tile order.
+    const std::vector<std::string>& pool() const { return pool_; }
     // The building blocks of a build: tiles from a pool, then the empty slots.
     void make_tiles(const std::vector<std::string>& pool);
     void make_slots();
 
-    void button_toggled_1(ui::Control& tile);
-    void button_toggled_2(ui::Control& slot);
+    void press_tile(ui::Control& tile);
+    void press_slot(ui::Control& slot);
     // Gives slot k's letter back to its tile: no effect, no change of visibility.
     void return_letter(int k);
+    // Slot k shows `letter`, taken from `tile`, and can no longer be pressed (a bought letter).
+    void lock_slot(int k, const std::string& tile, const std::string& letter);
     // Empties the slot contents and destroys every tile and slot at once.
     void clear();
+    // Clear, and forget the last deal: the board as before the next question.
+    void reset();
     void apply_full_rule();
     bool answer_is_right() const;
 
-    int length() const { return static_cast<int>(characters(surname).size()); }
+    // The content of slot k, or nullptr when the board has no such slot.
+    const SlotContent* slot_content(int k) const;
+    // The filled slots' letters by slot index.
+    const std::map<int, std::string>& filled() const { return filled_; }
+
     ui::Control* tile(int n);
     ui::Control* slot(int n);
-    ui::Control& grid_sotto() { return screen_.get("GridSotto"); }
-    ui::Control& grid_sopra() { return screen_.get("GridSopra"); }
+    ui::Control& tile_grid() { return screen_.get("GridSotto"); }
+    ui::Control& slot_grid() { return screen_.get("GridSopra"); }
 
     // Keyboard play: the lowest-numbered pressable tile showing ch; the last pressable filled slot.
     bool press_letter(const std::string& ch);
@@ -80,8 +88,15 @@ class Board {
     std::unique_ptr<ui::Control> from_template(const char* setting, const std::string& name);
     void set_columns(ui::Control& grid, int count, const char* setting, double fallback);
 
-    shell::App& app_;
+    platform::Random& random_;
+    shell::Audio& audio_;
+    const ui::Theme& theme_;
     ui::Screen& screen_;
+
+    std::string surname_;
+    std::vector<std::string> pool_;
+    std::map<int, SlotContent> slots_;
+    std::map<int, std::string> filled_;
 };
 
 }  // namespace puzzle

@@ -1,6 +1,5 @@
 #include "puzzle/frame.h"
 
-#include "shell/app.h"
 #include "shell/web.h"
 
 namespace puzzle {
@@ -16,8 +15,8 @@ bool is_flag_code(const std::string& iso) {
     return true;
 }
 
-Frame::Frame(shell::App& app, ui::Screen& screen, Board& board)
-    : app_(app), screen_(screen), board_(board) {}
+Frame::Frame(FrameServices services, ui::Screen& screen, Board& board)
+    : services_(services), screen_(screen), board_(board) {}
 
 ui::Control& Frame::main_area() {
     // The popup holds a button of the same name; the area comes first in every layout.
@@ -43,10 +42,10 @@ void Frame::open() {
     popup_button("Sound").on_pressed = [this] { _on_Sound_pressed(); };
     popup_button("Main").on_pressed = [this] { _on_Main_pressed(); };
 
-    app_.audio().apply_icon(popup_button("SoundTexture"));
+    services_.audio.apply_icon(popup_button("SoundTexture"));
 
-    app_.locale().change_locale_main();
-    auto font = app_.locale().dynamic_font_new;
+    services_.locale.apply_language_font();
+    auto font = services_.locale.language_font;
     screen_.get("WikiButton").font = font;
     for (const char* name : {"Sound", "Main", "Resume"})
         popup_button(name).font = font;
@@ -58,10 +57,10 @@ void Frame::open() {
             if (name.is_string()) screen_.get(name.get<std::string>()).font = font;
 }
 
-void Frame::dammi_info() {
+void Frame::show_question() {
     key_ = hooks.current_key ? hooks.current_key() : 0;
-    auto& save = app_.save_system();
-    auto& assets = app_.platform.assets;
+    auto& save = services_.save_system;
+    auto& assets = services_.assets;
 
     std::string portrait = "pg.zip:" + std::to_string(key_) + ".webp";
     screen_.get("Img").image = assets.exists(portrait) ? portrait : "";
@@ -70,66 +69,65 @@ void Frame::dammi_info() {
     std::string flag = "assets/pics/flags/" + iso + ".webp";
     screen_.get("FlagBox").image = is_flag_code(iso) && assets.exists(flag) ? flag : "";
 
-    board_.surname = save.surname(key_);
+    board_.set_surname(save.surname(key_));
     ui::Control& name = screen_.get("Name");
     name.text = save.name(key_);
     name.translate = false;
 
     if (hooks.shows_solved && hooks.shows_solved(key_)) {
-        indovinato();
+        show_solved();
         return;
     }
-    board_.lettere();
+    board_.deal();
 }
 
-void Frame::indovinato() {
+void Frame::show_solved() {
     for (const char* n : kQuestion)
         screen_.get(n).visible = false;
     ui::Control& name = screen_.get("NameRisolto");
-    name.text = app_.save_system().name(key_);
+    name.text = services_.save_system.name(key_);
     name.translate = false;
     ui::Control& surname = screen_.get("SurnameRisolto");
-    surname.text = board_.surname;
+    surname.text = board_.surname();
     surname.translate = false;
     screen_.get("ContRisolto").visible = true;
 }
 
-void Frame::prepara_next_question() {
+void Frame::show_next_question() {
     screen_.get("ContRisolto").visible = false;
     for (const char* n : kQuestion)
         screen_.get(n).visible = true;
-    board_.grid_sotto().visible = true;
+    board_.tile_grid().visible = true;
     for (auto& b : board_.variant.action_buttons)
         screen_.get(b).visible = true;
-    dammi_info();
+    show_question();
 }
 
 void Frame::_on_WikiButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    shell::open_web_address(app_.platform.browser, app_.platform.console,
-                            app_.save_system().url(key_));
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    shell::open_web_address(services_.browser, services_.console, services_.save_system.url(key_));
 }
 
 void Frame::_on_PauseButton_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
     main_area().visible = false;
     screen_.get("PopupSettings").visible = true;
 }
 
 void Frame::_on_Resume_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
     main_area().visible = true;
     screen_.get("PopupSettings").visible = false;
 }
 
 void Frame::_on_Sound_pressed() {
-    app_.audio().audio_on_off();
-    app_.audio().apply_icon(popup_button("SoundTexture"));
+    services_.audio.toggle();
+    services_.audio.apply_icon(popup_button("SoundTexture"));
 }
 
 void Frame::_on_Main_pressed() {
-    app_.audio().play(shell::effect::ButtonInterfacePressed);
-    app_.change_screen("MainMenu");
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    services_.screens.request("MainMenu");
 }
 
 }  // namespace puzzle

@@ -2,60 +2,62 @@
 
 #include <algorithm>
 
-#include "shell/app.h"
-
 namespace puzzle {
 
-Hints::Hints(shell::App& app, ui::Screen& screen, Board& board, Frame& frame,
-             std::function<void()> solve)
-    : app_(app), screen_(screen), board_(board), frame_(frame), solve_(std::move(solve)) {}
+Hints::Hints(progress::SaveSystem& save_system, platform::Random& random, shell::Audio& audio,
+             ui::Screen& screen, Board& board, Frame& frame, std::function<void()> solve)
+    : save_system_(save_system),
+      random_(random),
+      audio_(audio),
+      screen_(screen),
+      board_(board),
+      frame_(frame),
+      solve_(std::move(solve)) {}
 
 void Hints::open() {
     screen_.on_pressed("TogliSbagliate", [this] { _on_TogliSbagliate_pressed(); });
     screen_.on_pressed("MettiUna", [this] { _on_MettiUna_pressed(); });
     board_.variant.action_buttons = {"TogliSbagliate", "MettiUna"};
-    board_.variant.genero_bottoni = [this] { genero_bottoni(); };
+    board_.variant.build = [this] { build(); };
 }
 
 bool Hints::reduced() const {
-    return app_.save_system().viafalse(frame_.key()) == "true";
+    return save_system_.viafalse(frame_.key()) == "true";
 }
 
 void Hints::show_coins() {
     ui::Control& label = screen_.get(kCoinLabel);
-    label.text = std::to_string(app_.save_system().coins());
+    label.text = std::to_string(save_system_.coins());
     label.translate = false;
 }
 
-void Hints::genero_bottoni() {
-    if (reduced()) {
-        auto pool = characters(board_.surname);
-        app_.platform.random.shuffle(pool);
-        board_.make_tiles(pool);
-        lista_sotto_bottoni_per_singola.clear();
-        lista_sotto_lettere_per_singola.clear();
-        for (size_t i = 0; i < pool.size(); ++i) {
-            lista_sotto_bottoni_per_singola.push_back("ButtonD" + std::to_string(i));
-            lista_sotto_lettere_per_singola.push_back(pool[i]);
-        }
-    } else {
-        const auto& pool = board_.lista_lettere_totali;
-        board_.make_tiles(pool);
-        lista_sotto_bot_noviafalse.clear();
-        lista_sotto_let_noviafalse.clear();
-        for (size_t i = 0; i < pool.size(); ++i) {
-            lista_sotto_bot_noviafalse.push_back("ButtonD" + std::to_string(i));
-            lista_sotto_let_noviafalse.push_back(pool[i]);
-        }
+void Hints::FreeTiles::fill(const std::vector<std::string>& pool) {
+    names.clear();
+    letters.clear();
+    for (size_t i = 0; i < pool.size(); ++i) {
+        names.push_back("ButtonD" + std::to_string(i));
+        letters.push_back(pool[i]);
     }
-    board_.make_slots();
-    check_singole();
 }
 
-void Hints::check_singole() {
+void Hints::build() {
+    if (reduced()) {
+        auto pool = characters(board_.surname());
+        random_.shuffle(pool);
+        board_.make_tiles(pool);
+        reduced_set_.fill(pool);
+    } else {
+        board_.make_tiles(board_.pool());
+        full_set_.fill(board_.pool());
+    }
+    board_.make_slots();
+    reveal_bought();
+}
+
+void Hints::reveal_bought() {
     int n = board_.length();
     // A count beyond the surname (a hand-edited or stale record) reveals the whole surname.
-    int k = std::min(app_.save_system().singole_comprate(frame_.key()), n);
+    int k = std::min(save_system_.singole_comprate(frame_.key()), n);
     for (int x = 0; x < k; ++x)
         reveal(x);
     board_.apply_full_rule();
@@ -65,66 +67,59 @@ void Hints::check_singole() {
 }
 
 void Hints::reveal(int x) {
-    auto chars = characters(board_.surname);
+    auto chars = characters(board_.surname());
     if (x < 0 || x >= static_cast<int>(chars.size())) return;
     const std::string& ch = chars[static_cast<size_t>(x)];
-    auto& names = reduced() ? lista_sotto_bottoni_per_singola : lista_sotto_bot_noviafalse;
-    auto& letters = reduced() ? lista_sotto_lettere_per_singola : lista_sotto_let_noviafalse;
+    FreeTiles& free = free_tiles();
     ui::Control* s = board_.slot(x);
     if (!s) return;
     s->text = ch;
-    auto found = std::find(letters.begin(), letters.end(), ch);
-    if (found == letters.end()) return;  // no tile left to take: the data contradicts itself
-    auto i = found - letters.begin();
-    std::string tile_name = names[static_cast<size_t>(i)];
-    names.erase(names.begin() + i);
-    letters.erase(found);
+    auto found = std::find(free.letters.begin(), free.letters.end(), ch);
+    if (found == free.letters.end()) return;  // no tile left to take: the data contradicts itself
+    auto i = found - free.letters.begin();
+    std::string tile_name = free.names[static_cast<size_t>(i)];
+    free.names.erase(free.names.begin() + i);
+    free.letters.erase(found);
     if (ui::Control* t = screen_.find(tile_name)) t->visible = false;
-    s->disabled = true;
-    board_.answer_dict[x] = Board::Entry{tile_name, ch};
-    board_.dict_bot_vis[x] = ch;
+    board_.lock_slot(x, tile_name, ch);
 }
 
 void Hints::_on_TogliSbagliate_pressed() {
-    auto& save = app_.save_system();
     int key = frame_.key();
-    if (save.coins() < kRemovePrice || reduced()) return;
-    app_.audio().play(shell::effect::InGameIndovinato);
-    board_.answer_dict.clear();
-    board_.dict_bot_vis.clear();
+    if (save_system_.coins() < kRemovePrice || reduced()) return;
+    audio_.play(shell::effect::InGameIndovinato);
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
-    save.set_coins(save.coins() - kRemovePrice);
-    save.set_player_field(key, "VIAFALSE", "true");
-    save.save();
+    save_system_.set_coins(save_system_.coins() - kRemovePrice);
+    save_system_.set_player_field(key, "VIAFALSE", "true");
+    save_system_.save();
     show_coins();
     screen_.get("TogliSbagliate").disabled = true;
     board_.clear();
-    genero_bottoni();
+    build();
 }
 
 void Hints::_on_MettiUna_pressed() {
-    auto& save = app_.save_system();
     int key = frame_.key();
     int n = board_.length();
-    int k = save.singole_comprate(key);
-    if (save.coins() < kRevealPrice || k >= n) return;
-    app_.audio().play(shell::effect::InGameIndovinato);
+    int k = save_system_.singole_comprate(key);
+    if (save_system_.coins() < kRevealPrice || k >= n) return;
+    audio_.play(shell::effect::InGameIndovinato);
     for (int x = 0; x < n; ++x) {
         ui::Control* s = board_.slot(x);
         if (s && !s->disabled) board_.return_letter(x);
     }
-    save.set_coins(save.coins() - kRevealPrice);
+    save_system_.set_coins(save_system_.coins() - kRevealPrice);
     show_coins();
     reveal(k);
-    save.set_player_field(key, "singole_comprate", k + 1);
+    save_system_.set_player_field(key, "singole_comprate", k + 1);
     board_.apply_full_rule();
     // One save holds the coins and the revealed letter; the last letter's solve step
     // saves them together with the guess.
     if (k + 1 == n)
         solve_();
     else
-        save.save();
+        save_system_.save();
 }
 
 void Hints::update() {

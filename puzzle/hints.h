@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
 #include "platform/ui/screen.h"
+#include "progress/save_system.h"
 #include "puzzle/board.h"
 #include "puzzle/frame.h"
-
-namespace shell {
-class App;
-}
+#include "shell/audio.h"
 
 namespace puzzle {
 
@@ -23,18 +22,14 @@ class Hints {
     static constexpr const char* kCoinLabel = "CoinLabel";
 
     // solve: the screen's solve step, which also saves the record.
-    Hints(shell::App& app, ui::Screen& screen, Board& board, Frame& frame,
-          std::function<void()> solve);
-
-    // Full tile set: every drawn letter, while VIAFALSE is "false".
-    std::vector<std::string> lista_sotto_bot_noviafalse, lista_sotto_let_noviafalse;
-    // Reduced tile set: the surname's characters only, once VIAFALSE is "true".
-    std::vector<std::string> lista_sotto_bottoni_per_singola, lista_sotto_lettere_per_singola;
+    Hints(progress::SaveSystem& save_system, platform::Random& random, shell::Audio& audio,
+          ui::Screen& screen, Board& board, Frame& frame, std::function<void()> solve);
 
     // Wires the two buttons and takes over the board's build.
     void open();
-    void genero_bottoni();
-    void check_singole();
+    // The tiles from the hint state (all drawn letters, or the surname's alone once the wrong
+    // ones are removed), the slots, and the letters already bought.
+    void build();
     // Locks the surname's character x into slot x, taking the first listed tile bearing it.
     void reveal(int x);
     void _on_TogliSbagliate_pressed();
@@ -44,13 +39,27 @@ class Hints {
     void show_coins();
 
   private:
-    bool reduced() const;
+    // The tiles still free to give a bought letter, by name and letter, in tile order.
+    struct FreeTiles {
+        std::vector<std::string> names, letters;
+        void fill(const std::vector<std::string>& pool);
+    };
 
-    shell::App& app_;
+    bool reduced() const;
+    FreeTiles& free_tiles() { return reduced() ? reduced_set_ : full_set_; }
+    void reveal_bought();
+
+    progress::SaveSystem& save_system_;
+    platform::Random& random_;
+    shell::Audio& audio_;
     ui::Screen& screen_;
     Board& board_;
     Frame& frame_;
     std::function<void()> solve_;
+    // Every drawn letter, while VIAFALSE is "false".
+    FreeTiles full_set_;
+    // The surname's characters only, once VIAFALSE is "true".
+    FreeTiles reduced_set_;
 };
 
 }  // namespace puzzle

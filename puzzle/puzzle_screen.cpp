@@ -2,8 +2,13 @@
 
 namespace puzzle {
 
-PuzzleScreen::PuzzleScreen(shell::App& app, std::string name)
-    : ui::Screen(std::move(name)), app_(app), board_(app, *this), frame_(app, *this, board_) {}
+PuzzleScreen::PuzzleScreen(shell::Services& services, std::string name)
+    : ui::Screen(std::move(name)),
+      services_(services),
+      board_(services.platform.random, services.audio, services.screens.theme(), *this),
+      frame_({services.save_system, services.audio, services.locale, services.platform.assets,
+              services.platform.browser, services.platform.console, services.screens},
+             *this, board_) {}
 
 void PuzzleScreen::key(const std::string& name) {
     if (name == "Escape") return on_escape();

@@ -6,19 +6,16 @@
 #include "platform/ui/screen.h"
 #include "puzzle/board.h"
 #include "puzzle/frame.h"
-
-namespace shell {
-class App;
-}
+#include "shell/services.h"
 
 namespace puzzle {
 
 class PuzzleScreen : public ui::Screen {
   public:
-    PuzzleScreen(shell::App& app, std::string name);
+    PuzzleScreen(shell::Services& services, std::string name);
 
     // The surname on show, which the player has to spell.
-    std::string current_surname() const override { return board_.surname; }
+    std::string current_surname() const override { return board_.surname(); }
     Board& board() { return board_; }
     Frame& frame() { return frame_; }
 
@@ -29,7 +26,7 @@ class PuzzleScreen : public ui::Screen {
     // What Escape does on this screen.
     virtual void on_escape() {}
 
-    shell::App& app_;
+    shell::Services& services_;
     Board board_;
     Frame frame_;
 };

@@ -79,9 +79,8 @@ App::App(platform::Platform& p)
               if (!text) throw ui::LayoutError("no layout for screen " + name);
               return *text;
           },
-          load_theme(p.assets)) {
-    register_screens(*this);
-}
+          load_theme(p.assets)),
+      services_{p, translator_, *save_, audio_, *locale_, global_, *connection_, screens_} {}
 
 App::~App() = default;
 
@@ -193,15 +192,6 @@ void App::pointer_up(float x, float y) {
         return;
     }
     if (target && hit(x, y) == target) press(*target);
-}
-
-void App::delayed_switch(ui::Screen& s, const std::vector<std::string>& hide,
-                         const std::string& target, double seconds) {
-    audio_.play(effect::ButtonInterfacePressed);
-    for (auto& name : hide)
-        s.get(name).visible = false;
-    s.get("Loading").visible = true;
-    s.timers().create(seconds, true, [this, target] { change_screen(target); }).start();
 }
 
 }  // namespace shell

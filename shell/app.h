@@ -1,5 +1,6 @@
 #pragma once
-// The app: the platform it runs on, the five app-wide services, the screens and the frame.
+// The app: the platform it runs on, the five app-wide services, the screen manager, the
+// frame and the pointer. Which screens exist is the game's to say (see game/).
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
 #include "shell/locale.h"
+#include "shell/services.h"
 
 namespace shell {
 
@@ -38,9 +40,6 @@ class App {
     ui::Control* hit(float x, float y);
 
     void change_screen(const std::string& name) { screens_.request(name); }
-    // Click, hide the named controls, show `Loading`, switch when the one-shot timer fires.
-    void delayed_switch(ui::Screen& screen, const std::vector<std::string>& hide,
-                        const std::string& target, double seconds);
     ui::Screen* screen() { return screens_.current(); }
     ui::ScreenManager& screens() { return screens_; }
     void layout_now();
@@ -53,6 +52,8 @@ class App {
     Locale& locale() { return *locale_; }
     Global& global() { return global_; }
     CheckNConnection& connection() { return *connection_; }
+    // What the screens are handed: every service above, and the screen switches.
+    Services& services() { return services_; }
     // App-level settings from assets/settings.json.
     const nlohmann::json& settings() const { return settings_; }
 
@@ -67,13 +68,11 @@ class App {
     ui::TimerSet app_timers_;
     std::unique_ptr<CheckNConnection> connection_;
     ui::ScreenManager screens_;
+    Services services_;
     ui::Control* pressed_ = nullptr;
     float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;
 };
-
-// Every screen of the game, registered by name.
-void register_screens(App& app);
 
 }  // namespace shell

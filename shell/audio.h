@@ -23,18 +23,19 @@ class Audio {
     static constexpr const char* kIconSoundOff = "assets/pics/sound_off.webp";
 
     explicit Audio(platform::Sound& sound);
-    // "true" or "false"; in memory only, "true" at every start.
-    const std::string& audio_is_on() const { return audio_is_on_; }
-    void audio_on_off();
+    // In memory only: on at every start.
+    bool is_on() const { return on_; }
+    // Mutes or unmutes the master output.
+    void toggle();
     // Starts an effect whatever the state: a muted output keeps it silent.
     void play(const std::string& effect);
     // The icon shows the action a press would take: sound on shows "sound_off".
-    const char* icon() const { return audio_is_on_ == "true" ? kIconSoundOff : kIconSoundOn; }
+    const char* icon() const { return on_ ? kIconSoundOff : kIconSoundOn; }
     void apply_icon(ui::Control& sound_texture) const { sound_texture.image = icon(); }
 
   private:
     platform::Sound& sound_;
-    std::string audio_is_on_ = "true";
+    bool on_ = true;
 };
 
 }  // namespace shell

@@ -6,10 +6,10 @@
 
 namespace shell {
 
-class App;
+struct Services;
 
 // Subscribes `screen` to all three probe events for its lifetime: a success writes a note,
 // a failure or a TLS error writes its lines and leaves for the offline screen.
-void react_to_connection_as_menu(App& app, ui::Screen& screen);
+void react_to_connection_as_menu(Services& services, ui::Screen& screen);
 
 }  // namespace shell

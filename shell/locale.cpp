@@ -27,14 +27,14 @@ FontRow font_for_locale(const std::string& code) {
 Locale::Locale(platform::Fonts& fonts, progress::SaveSystem& save, ui::Translator& translator)
     : fonts_(fonts), save_(save), translator_(translator) {}
 
-void Locale::change_locale_main() {
+void Locale::apply_language_font() {
     std::string code = save_.locale();
     // The menu evaluates every frame: an unchanged code costs one comparison.
     if (evaluated_ && code == evaluated_code_) return;
     FontRow row = font_for_locale(code);
     fonts_.load_face(row.file);
-    dynamic_font_new->file = row.file;
-    dynamic_font_new->size = row.size;
+    language_font->file = row.file;
+    language_font->size = row.size;
     evaluated_code_ = code;
     evaluated_ = true;
 }

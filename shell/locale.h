@@ -23,9 +23,9 @@ FontRow font_for_locale(const std::string& code);
 class Locale {
   public:
     Locale(platform::Fonts& fonts, progress::SaveSystem& save, ui::Translator& translator);
-    std::shared_ptr<ui::Font> dynamic_font_new = std::make_shared<ui::Font>();
+    std::shared_ptr<ui::Font> language_font = std::make_shared<ui::Font>();
     // Sets the shared font from the record's locale; a face once loaded is reused.
-    void change_locale_main();
+    void apply_language_font();
     // The translation locale becomes the record's locale, unchanged.
     void apply_saved_language();
     // The menu's choice: translation locale, record, save.

@@ -1,8 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "progress/save_system.h"
-#include "shell/app.h"
 #include "shell/connection_reactions.h"
+#include "shell/services.h"
 #include "shell/web.h"
 
 namespace shell {
@@ -32,22 +32,22 @@ void replace_all(std::string& text, const std::string& what, const std::string& 
 }  // namespace
 
 void MainMenu::open() {
-    react_to_connection_as_menu(app_, *this);
+    react_to_connection_as_menu(services_, *this);
 
-    auto& save = app_.save_system();
+    auto& save = services_.save_system;
     if (save.ads() == "yes") {
-        app_.platform.ads.hide();
-        app_.platform.ads.load();
-        app_.platform.ads.fit();
+        services_.platform.ads.hide();
+        services_.platform.ads.load();
+        services_.platform.ads.fit();
     }
 
     find_controls();
     wire_handlers();
-    app_.audio().apply_icon(*sound_texture_);
+    services_.audio.apply_icon(*sound_texture_);
 
-    count_indovinati_ = 0;
+    guessed_count_ = 0;
     for (int key = progress::FIRST_KEY; key <= progress::LAST_KEY; ++key)
-        if (save.is_guessed(key)) ++count_indovinati_;
+        if (save.is_guessed(key)) ++guessed_count_;
 
     collect_font_users();
     set_spacer("spacer_open", 900);
@@ -55,8 +55,8 @@ void MainMenu::open() {
 
 void MainMenu::find_controls() {
     ui::Control& menu = get("Menu");
-    spazio_alto_ = &direct_child(menu, "SpazioAlto");
-    basso_ = &direct_child(menu, "Basso");
+    top_spacer_ = &direct_child(menu, "SpazioAlto");
+    start_panel_ = &direct_child(menu, "Basso");
     pressed_play_ = &direct_child(menu, "PressedPlay");
     options_ = &direct_child(menu, "Options");
     languages_ = &direct_child(menu, "Languages");
@@ -68,8 +68,8 @@ void MainMenu::find_controls() {
 
 void MainMenu::wire_handlers() {
     auto wire = [](ui::Control& c, std::function<void()> f) { c.on_pressed = std::move(f); };
-    wire(direct_child(*basso_, "Play"), [this] { _on_Play_pressed(); });
-    wire(direct_child(*basso_, "Options"), [this] { _on_Options_pressed(); });
+    wire(direct_child(*start_panel_, "Play"), [this] { _on_Play_pressed(); });
+    wire(direct_child(*start_panel_, "Options"), [this] { _on_Options_pressed(); });
     wire(direct_child(*pressed_play_, "Levels"), [this] { _on_Levels_pressed(); });
     wire(direct_child(*pressed_play_, "Random10"), [this] { _on_Random10_pressed(); });
     wire(direct_child(*pressed_play_, "TimeAttack"), [this] { _on_TimeAttack_pressed(); });
@@ -92,7 +92,7 @@ void MainMenu::wire_handlers() {
 
     // The click belongs to the three panels' own buttons only: the info panel's `Ok` and the
     // confirmation's buttons sit one level deeper and stay silent.
-    wire_click(*basso_);
+    wire_click(*start_panel_);
     wire_click(*pressed_play_);
     wire_click(*options_);
 }
@@ -102,7 +102,7 @@ void MainMenu::wire_click(ui::Control& panel) {
         if (k->kind != ui::Kind::Button) continue;
         auto action = std::move(k->on_pressed);
         k->on_pressed = [this, action = std::move(action)] {
-            app_.audio().play(effect::ButtonInterfacePressed);
+            services_.audio.play(effect::ButtonInterfacePressed);
             if (action) action();
         };
     }
@@ -111,8 +111,8 @@ void MainMenu::wire_click(ui::Control& panel) {
 void MainMenu::collect_font_users() {
     font_users_.clear();
     ui::Control& confirm_box = descendant(*confirm_, "ConfirmBox");
-    for (ui::Control* panel :
-         {basso_, pressed_play_, options_, &confirm_box, &descendant(*confirm_, "ConfirmRow")})
+    for (ui::Control* panel : {start_panel_, pressed_play_, options_, &confirm_box,
+                               &descendant(*confirm_, "ConfirmRow")})
         for (auto& k : panel->children())
             font_users_.push_back(k.get());
     // The title, the footer and the info panel's Ok keep their layout faces: text a face
@@ -121,15 +121,15 @@ void MainMenu::collect_font_users() {
 }
 
 void MainMenu::update() {
-    Locale& locale = app_.locale();
-    locale.change_locale_main();
+    Locale& locale = services_.locale;
+    locale.apply_language_font();
     for (ui::Control* c : font_users_)
-        c->font = locale.dynamic_font_new;
+        c->font = locale.language_font;
 }
 
 void MainMenu::key(const std::string& name) {
     // Back from any panel is a fresh menu; the initial view has nowhere to go back to.
-    if (name == "Escape" && !basso_->visible) app_.change_screen("MainMenu");
+    if (name == "Escape" && !start_panel_->visible) services_.change_screen("MainMenu");
 }
 
 void MainMenu::set_spacer(const char* setting, float fallback_h) {
@@ -138,7 +138,7 @@ void MainMenu::set_spacer(const char* setting, float fallback_h) {
     if (it != settings().end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
         (*it)[1].is_number())
         size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    spazio_alto_->min_size = size;
+    top_spacer_->min_size = size;
 }
 
 void MainMenu::show_buttons(ui::Control& panel, ui::Control& except, bool shown) {
@@ -148,17 +148,17 @@ void MainMenu::show_buttons(ui::Control& panel, ui::Control& except, bool shown)
 }
 
 void MainMenu::_on_Play_pressed() {
-    basso_->visible = false;
+    start_panel_->visible = false;
     pressed_play_->visible = true;
 }
 
 void MainMenu::_on_Options_pressed() {
-    basso_->visible = false;
+    start_panel_->visible = false;
     options_->visible = true;
 }
 
 void MainMenu::_on_Levels_pressed() {
-    app_.change_screen("Levels");
+    services_.change_screen("Levels");
 }
 void MainMenu::_on_Random10_pressed() {
     gate("10Player");
@@ -167,17 +167,17 @@ void MainMenu::_on_TimeAttack_pressed() {
     gate("TimeAttack");
 }
 void MainMenu::_on_MainMenu_pressed() {
-    app_.change_screen("MainMenu");
+    services_.change_screen("MainMenu");
 }
 
 void MainMenu::gate(const std::string& mode_screen) {
-    if (count_indovinati_ >= players_da_indovinare) {
-        app_.change_screen(mode_screen);
+    if (guessed_count_ >= kModesGate) {
+        services_.change_screen(mode_screen);
         return;
     }
-    std::string text = app_.translator().tr("menu.info");
-    replace_all(text, "{need}", std::to_string(players_da_indovinare));
-    replace_all(text, "{count}", std::to_string(count_indovinati_));
+    std::string text = services_.translator.tr("menu.info");
+    replace_all(text, "{need}", std::to_string(kModesGate));
+    replace_all(text, "{count}", std::to_string(guessed_count_));
     info_label_->text = text;
     set_spacer("spacer_panel", 850);
     show_buttons(*pressed_play_, *info_, false);
@@ -189,8 +189,8 @@ void MainMenu::_on_Ok_pressed() {
 }
 
 void MainMenu::_on_Sound_pressed() {
-    app_.audio().audio_on_off();
-    app_.audio().apply_icon(*sound_texture_);
+    services_.audio.toggle();
+    services_.audio.apply_icon(*sound_texture_);
 }
 
 void MainMenu::_on_Language_pressed() {
@@ -199,15 +199,15 @@ void MainMenu::_on_Language_pressed() {
 }
 
 void MainMenu::_on_LanguageButton_pressed(const std::string& code) {
-    app_.audio().play(effect::ButtonInterfacePressed);
-    app_.locale().choose_language(code);
+    services_.audio.play(effect::ButtonInterfacePressed);
+    services_.locale.choose_language(code);
     options_->visible = true;
     languages_->visible = false;
 }
 
 // Leaves the languages panel without a choice, for players with no back key.
 void MainMenu::_on_LanguagesBack_pressed() {
-    app_.audio().play(effect::ButtonInterfacePressed);
+    services_.audio.play(effect::ButtonInterfacePressed);
     options_->visible = true;
     languages_->visible = false;
 }
@@ -223,22 +223,24 @@ void MainMenu::_on_NoButton_pressed() {
 }
 
 void MainMenu::_on_YesButton_pressed() {
-    auto& save = app_.save_system();
+    auto& save = services_.save_system;
     save.delete_file();
     save.reset();
-    app_.change_screen("Splash");
+    services_.change_screen("Splash");
 }
 
 void MainMenu::_on_RateTheGame_pressed() {
-    open_web_address(app_.platform.browser, app_.platform.console, setting_text("store_url", ""));
+    open_web_address(services_.platform.browser, services_.platform.console,
+                     setting_text("store_url", ""));
 }
 
 void MainMenu::_on_Terms_pressed() {
-    open_web_address(app_.platform.browser, app_.platform.console, setting_text("terms_url", ""));
+    open_web_address(services_.platform.browser, services_.platform.console,
+                     setting_text("terms_url", ""));
 }
 
 void MainMenu::_on_Quit_pressed() {
-    app_.platform.control.quit();
+    services_.platform.control.quit();
 }
 
 }  // namespace shell

@@ -9,19 +9,19 @@
 
 namespace shell {
 
-class App;
+struct Services;
 
 class MainMenu : public ui::Screen {
   public:
     // Guessed players needed to enter random ten and time attack.
-    static constexpr int players_da_indovinare = 80;
+    static constexpr int kModesGate = 80;
 
-    explicit MainMenu(App& app) : ui::Screen("MainMenu"), app_(app) {}
+    explicit MainMenu(Services& services) : ui::Screen("MainMenu"), services_(services) {}
     void open() override;
     void update() override;
     void key(const std::string& name) override;
 
-    int count_indovinati() const { return count_indovinati_; }
+    int guessed_count() const { return guessed_count_; }
 
   private:
     void find_controls();
@@ -52,10 +52,10 @@ class MainMenu : public ui::Screen {
     // The play panel's four buttons, or the options panel's five.
     void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
 
-    App& app_;
-    int count_indovinati_ = 0;
-    ui::Control* spazio_alto_ = nullptr;
-    ui::Control* basso_ = nullptr;
+    Services& services_;
+    int guessed_count_ = 0;
+    ui::Control* top_spacer_ = nullptr;
+    ui::Control* start_panel_ = nullptr;
     ui::Control* pressed_play_ = nullptr;
     ui::Control* info_ = nullptr;
     ui::Control* info_label_ = nullptr;

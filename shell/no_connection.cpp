@@ -1,12 +1,12 @@
 #include "shell/no_connection.h"
 
-#include "shell/app.h"
+#include "shell/services.h"
 
 namespace shell {
 
 void NoConnection::open() {
     // Failures are ignored here: only a working connection leads away.
-    keep(app_.connection().connection_success.connect([this] { _on_connection_success(); }));
+    keep(services_.connection.connection_success.connect([this] { _on_connection_success(); }));
     get("Dots").text = "";
     timers()
         .create(setting_number("dots_seconds", 0.5), false, [this] { _on_Dots_timeout(); })
@@ -14,7 +14,7 @@ void NoConnection::open() {
 }
 
 void NoConnection::_on_connection_success() {
-    app_.change_screen("MainMenu");
+    services_.change_screen("MainMenu");
 }
 
 // The "checking" hint grows by a dot and starts over, so the screen visibly keeps trying.

@@ -5,17 +5,17 @@
 
 namespace shell {
 
-class App;
+struct Services;
 
 class NoConnection : public ui::Screen {
   public:
-    explicit NoConnection(App& app) : ui::Screen("NoConnection"), app_(app) {}
+    explicit NoConnection(Services& services) : ui::Screen("NoConnection"), services_(services) {}
     void open() override;
 
   private:
     void _on_connection_success();
     void _on_Dots_timeout();
-    App& app_;
+    Services& services_;
     int dots_ = 0;
 };
 

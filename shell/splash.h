@@ -6,18 +6,18 @@
 
 namespace shell {
 
-class App;
+struct Services;
 
 class Splash : public ui::Screen {
   public:
-    explicit Splash(App& app) : ui::Screen("Splash"), app_(app) {}
+    explicit Splash(Services& services) : ui::Screen("Splash"), services_(services) {}
     void open() override;
 
   private:
     void _on_Terms_pressed();
     void _on_Ok_pressed();
     void _on_Timer_timeout();
-    App& app_;
+    Services& services_;
 };
 
 }  // namespace shell

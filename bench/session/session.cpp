@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void prepare(progress::SaveSystem& save) {
 
 int main(int argc, char** argv) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    shell::App app(hp.platform);
+    game::Game app(hp.platform);
     prepare(app.save_system());
     if (argc > 1 && std::string(argv[1]) == "record") {
         std::printf("%s\n", progress::record_text(app.save_system().db).c_str());

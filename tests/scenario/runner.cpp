@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 #include "puzzle/board.h"
-#include "shell/app.h"
 
 namespace scenario {
 
@@ -167,7 +167,7 @@ class Runner {
     }
 
     shell::App& app() {
-        if (!app_) app_ = std::make_unique<shell::App>(hp_->platform);
+        if (!app_) app_ = std::make_unique<game::Game>(hp_->platform);
         return *app_;
     }
 

@@ -9,20 +9,20 @@ TEST(Audio, StartsOnAndTwoTogglesComeBack) {
     headless::RecordingSound sound;
     sound.set_muted(true);  // whatever the output was, a start turns sound on
     shell::Audio audio(sound);
-    EXPECT_EQ(audio.audio_is_on(), "true");
+    EXPECT_TRUE(audio.is_on());
     EXPECT_FALSE(sound.muted());
-    audio.audio_on_off();
-    EXPECT_EQ(audio.audio_is_on(), "false");
+    audio.toggle();
+    EXPECT_FALSE(audio.is_on());
     EXPECT_TRUE(sound.muted());
-    audio.audio_on_off();
-    EXPECT_EQ(audio.audio_is_on(), "true");
+    audio.toggle();
+    EXPECT_TRUE(audio.is_on());
     EXPECT_FALSE(sound.muted());
 }
 
 TEST(Audio, EffectsStartWhileMuted) {
     headless::RecordingSound sound;
     shell::Audio audio(sound);
-    audio.audio_on_off();
+    audio.toggle();
     audio.play(shell::effect::InGameLetteraMessa);
     ASSERT_EQ(sound.started.size(), 1u);
     EXPECT_EQ(sound.started[0], "InGameLetteraMessa");
@@ -35,7 +35,7 @@ TEST(Audio, IconShowsTheOppositeState) {
     ui::Control icon(ui::Kind::TextureRect, "SoundTexture");
     audio.apply_icon(icon);
     EXPECT_EQ(icon.image, "assets/pics/sound_off.webp");
-    audio.audio_on_off();
+    audio.toggle();
     audio.apply_icon(icon);
     EXPECT_EQ(icon.image, "assets/pics/sound_on.webp");
 }

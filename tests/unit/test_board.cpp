@@ -5,10 +5,10 @@
 
 #include <set>
 
+#include "game/game.h"
 #include "modes/player.h"
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Characters, OneEntryPerCodePoint) {
 // The app on the headless platform with a saved record, opened on one player.
 struct PlayerFixture : ::testing::Test {
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
 
     void SetUp() override {
         app.start();
@@ -48,8 +48,8 @@ struct PlayerFixture : ::testing::Test {
     void open(int key, uint64_t seed = 1) {
         app.save_system().save();
         hp.random.seed(seed);
-        app.global().lvl_scelto = key / 10;
-        app.global().player_scelto = std::to_string(key % 10);
+        app.global().chosen_level = key / 10;
+        app.global().chosen_index = key % 10;
         app.change_screen("Player");
         app.frame();
     }
@@ -74,22 +74,24 @@ TEST_F(PlayerFixture, DecoysAreFourCapitalsAToZAndThePoolHoldsTheSurname) {
     for (uint64_t seed = 1; seed <= 80; ++seed) {
         open(10, seed);
         auto& b = player().board();
-        ASSERT_EQ(b.lista_lettere_aggiuntive.size(), 4u);
-        for (auto& d : b.lista_lettere_aggiuntive) {
+        // The pool less the surname's characters leaves the decoys.
+        auto pool = b.pool();
+        auto surname = puzzle::characters(b.surname());
+        ASSERT_EQ(surname.size(), 7u);
+        std::sort(pool.begin(), pool.end());
+        std::sort(surname.begin(), surname.end());
+        std::vector<std::string> decoys;
+        std::set_difference(pool.begin(), pool.end(), surname.begin(), surname.end(),
+                            std::back_inserter(decoys));
+        ASSERT_EQ(pool.size(), 11u);
+        ASSERT_EQ(decoys.size(), 4u);
+        for (auto& d : decoys) {
             ASSERT_EQ(d.size(), 1u);
             ASSERT_TRUE(d[0] >= 'A' && d[0] <= 'Z') << d;
             seen.insert(d);
         }
-        auto pool = b.lista_lettere_totali;
-        auto expected = b.lista_lettere_giuste;
-        expected.insert(expected.end(), b.lista_lettere_aggiuntive.begin(),
-                        b.lista_lettere_aggiuntive.end());
-        std::sort(pool.begin(), pool.end());
-        std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(pool, expected);
-        ASSERT_EQ(b.lista_lettere_giuste.size(), 7u);
         for (int n = 0; n < 11; ++n)
-            ASSERT_EQ(b.tile(n)->text, b.lista_lettere_totali[n]);
+            ASSERT_EQ(b.tile(n)->text, b.pool()[n]);
         ASSERT_EQ(b.tile(11), nullptr);
         ASSERT_EQ(b.slot(6)->text, "");
         ASSERT_EQ(b.slot(7), nullptr);
@@ -104,18 +106,21 @@ void expect_invariants(modes::Player& p, ui::Control& grid, ui::Control& remove,
     auto& b = p.board();
     int filled = 0;
     std::set<std::string> placed;
-    for (auto& [k, e] : b.answer_dict)
-        if (!e.bottone_sotto.empty()) {
+    for (int k = 0; k < b.length(); ++k) {
+        const auto* e = b.slot_content(k);
+        ASSERT_NE(e, nullptr) << k;
+        if (!e->tile.empty()) {
             ++filled;
-            placed.insert(e.bottone_sotto);
-            ASSERT_EQ(b.dict_bot_vis.at(k), e.lettera);
-            ASSERT_EQ(b.slot(k)->text, e.lettera);
+            placed.insert(e->tile);
+            ASSERT_EQ(b.filled().at(k), e->letter);
+            ASSERT_EQ(b.slot(k)->text, e->letter);
         } else {
-            ASSERT_EQ(b.dict_bot_vis.count(k), 0u);
+            ASSERT_EQ(b.filled().count(k), 0u);
             ASSERT_EQ(b.slot(k)->text, "");
             ASSERT_FALSE(b.slot(k)->disabled);
         }
-    ASSERT_EQ(static_cast<int>(b.dict_bot_vis.size()), filled);
+    }
+    ASSERT_EQ(static_cast<int>(b.filled().size()), filled);
     for (int n = 0; ui::Control* t = b.tile(n); ++n) {
         if (placed.count(t->name)) {
             ASSERT_TRUE(!t->visible || (t->flat && t->disabled && t->text.empty())) << t->name;
@@ -227,9 +232,9 @@ TEST_F(PlayerFixture, ARecordRevealedToTheEndOpensSolved) {
 
 TEST_F(PlayerFixture, ASelectionThatNamesNoPlayerOpensWithoutACrash) {
     for (auto [lvl, index] :
-         std::vector<std::pair<int, std::string>>{{0, ""}, {34, "1"}, {2, "x"}, {2, "12"}}) {
-        app.global().lvl_scelto = lvl;
-        app.global().player_scelto = index;
+         std::vector<std::pair<int, int>>{{0, -1}, {34, 1}, {2, -1}, {2, 12}, {0, 3}}) {
+        app.global().chosen_level = lvl;
+        app.global().chosen_index = index;
         app.change_screen("Player");
         app.frame();
         ASSERT_EQ(app.screen()->name(), "Player");
@@ -255,7 +260,7 @@ TEST_F(PlayerFixture, KeyboardPressesTheLowestNumberedPressableTile) {
     app.key("Z");
     app.key("l");
     EXPECT_EQ(static_cast<int>(hp.sound.started.size()), before);
-    EXPECT_EQ(p.board().dict_bot_vis.size(), 1u);
+    EXPECT_EQ(p.board().filled().size(), 1u);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <map>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/ui/layout_loader.h"
 #include "puzzle/board.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
          {"ABC", "VAN DIJK", "IBRAHIMOVIC", "ABCDEFGHIJKLMN", "WWWWWWWWWWWWWWWW"}) {
         SCOPED_TRACE(surname);
         headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-        shell::App app(hp.platform);
+        game::Game app(hp.platform);
         app.start();
         app.save_system().load();
         app.save_system().set_player_field(10, "SURNAME", surname);
         app.save_system().save();
-        app.global().lvl_scelto = 1;
-        app.global().player_scelto = "0";
+        app.global().chosen_level = 1;
+        app.global().chosen_index = 0;
         app.change_screen("Player");
         app.frame();
         auto* s = app.screen();

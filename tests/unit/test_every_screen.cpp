@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/ui/layout_loader.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ std::string slurp(const std::filesystem::path& p) {
 // Opens the screen on a record where every player is guessed, as a full game would be.
 void open_screen(const std::string& name) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    shell::App app(hp.platform);
+    game::Game app(hp.platform);
     app.start();
     auto& save = app.save_system();
     for (int k = 10; k <= 339; ++k)
         save.set_player_field(k, "INDOVINATO", "true");
     save.save();
-    app.global().lvl_scelto = 12;
-    app.global().player_scelto = std::string(1, '3');  // not a literal: GCC 12 -O3 warns falsely
+    app.global().chosen_level = 12;
+    app.global().chosen_index = 3;
     app.change_screen(name);
     app.frame();
     ASSERT_NE(app.screen(), nullptr);
@@ -42,7 +42,7 @@ void open_screen(const std::string& name) {
 
 TEST(EveryScreen, OpensOnItsLayout) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    shell::App app(hp.platform);
+    game::Game app(hp.platform);
     auto names = app.screens().names();
     ASSERT_GE(names.size(), 8u);
     for (const auto& name : names) {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Game {
     ui::Control* find(const std::string& name) { return app.screen()->find(name); }
 
     headless::HeadlessPlatform hp;
-    shell::App app;
+    game::Game app;
     int64_t now = 0;
 };
 
@@ -154,14 +154,14 @@ TEST(LevelScreen, MissingPackLeavesPortraitsEmptyAndButtonsWorking) {
             fs::create_symlink(entry.path(), root / "assets" / entry.path().filename());
     {
         Game g(3, root.string());
-        g.app.global().lvl_scelto = 1;
+        g.app.global().chosen_level = 1;
         g.open("SingleLvl");
         ASSERT_EQ(g.app.screen()->name(), "SingleLvl");
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(g.get(std::to_string(i)).image, "") << i;
         EXPECT_EQ(g.get("Stats").text, "3/10");
         EXPECT_TRUE(g.app.press(g.get("4")));
-        EXPECT_EQ(g.app.global().player_scelto, "4");
+        EXPECT_EQ(g.app.global().chosen_index, 4);
         for (int i = 0; i < 120 && g.app.screen()->name() == "SingleLvl"; ++i)
             g.step();
         EXPECT_EQ(g.app.screen()->name(), "Player");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class Menu : public ::testing::Test {
     float spacer_height() { return control("SpazioAlto").min_size.y; }
 
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
     int64_t now = 0;
 };
 

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
 
 namespace {
 
 std::string opened_with(const std::string& screen, int guessed) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    shell::App app(hp.platform);
+    game::Game app(hp.platform);
     app.start();
     auto& save = app.save_system();
     for (int k = 200; k < 200 + guessed; ++k)
@@ -46,7 +46,7 @@ TEST(ModesOpen, TooFewGuessedGoBackToTheMenu) {
 TEST(ModesOpen, ARunOfOneEndsByItsOwnRules) {
     // One guessed player: the only question is the last, so a pass ends the run at once.
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    shell::App app(hp.platform);
+    game::Game app(hp.platform);
     app.start();
     app.save_system().set_player_field(123, "INDOVINATO", "true");
     app.save_system().save();

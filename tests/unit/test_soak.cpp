@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 #include "puzzle/board.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const std::vector<std::string>& odd_records() {
 
 struct Soak {
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    shell::App app{hp.platform};
+    game::Game app{hp.platform};
     std::mt19937_64 rng{20261230};
     std::set<int> guesses;  // keys solved since the file last got foreign content
     std::map<std::string, int> visits;
@@ -138,8 +138,8 @@ struct Soak {
         ui::Screen* s = app.screen();
         if (!s || s->name() != "Player") return;
         auto& g = app.global();
-        if (g.player_scelto.size() != 1) return;
-        int key = g.lvl_scelto * 10 + (g.player_scelto[0] - '0');
+        if (g.chosen_index < 0 || g.chosen_index > 9) return;
+        int key = g.chosen_level * 10 + g.chosen_index;
         ui::Control* solved = s->find("ContRisolto");
         if (solved && solved->visible && app.save_system().is_guessed(key)) guesses.insert(key);
     }

@@ -1,2 +1,0 @@
-#pragma once
-#include "platform/http/curl_http.h"
