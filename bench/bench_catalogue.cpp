@@ -11,7 +11,7 @@ struct CatalogueApp {
     explicit CatalogueApp(bool guessed) {
         app.start();
         auto& save = app.save_system();
-        for (int k = progress::FIRST_KEY; k <= progress::LAST_KEY; ++k)
+        for (int k = progress::kFirstKey; k <= progress::kLastKey; ++k)
             save.set_player_field(k, "INDOVINATO", guessed ? "true" : "false");
     }
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};

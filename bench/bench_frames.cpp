@@ -30,7 +30,7 @@ struct ScreenApp {
         if (name == "NoConnection") hp.http.outcome = platform::HttpOutcome::CantConnect;
         app.start();
         auto& save = app.save_system();
-        for (int k = progress::FIRST_KEY; k <= progress::LAST_KEY; ++k)
+        for (int k = progress::kFirstKey; k <= progress::kLastKey; ++k)
             save.set_player_field(k, "INDOVINATO", "true");
         save.save();
         open();

@@ -62,7 +62,7 @@ struct Setup {
     json record = catalogue_sized_record();
     progress::SaveSystem sys{files, device, console, record};
     Setup() { sys.load(); }  // creates the file and derives the key
-    std::string file_bytes() { return *files.read(progress::SaveSystem::FILE_NAME); }
+    std::string file_bytes() { return *files.read(progress::SaveSystem::kFileName); }
 };
 
 void set_bytes(benchmark::State& state, size_t bytes) {
@@ -113,14 +113,14 @@ void BM_Load(benchmark::State& state) {
     Setup s;
     for (auto _ : state) {
         s.sys.load();
-        benchmark::DoNotOptimize(s.sys.db);
+        benchmark::DoNotOptimize(s.sys.record());
     }
     set_bytes(state, s.file_bytes().size());
 }
 
 void BM_RawRead(benchmark::State& state) {
     Setup s;
-    std::string path = s.dir.path + "/" + progress::SaveSystem::FILE_NAME;
+    std::string path = s.dir.path + "/" + progress::SaveSystem::kFileName;
     std::string buf(1 << 20, '\0');
     size_t got = 0;
     for (auto _ : state) {
@@ -140,7 +140,7 @@ void BM_FirstLoad(benchmark::State& state) {
     for (auto _ : state) {
         progress::SaveSystem fresh(s.files, s.device, s.console, json::object());
         fresh.load();
-        benchmark::DoNotOptimize(fresh.db);
+        benchmark::DoNotOptimize(fresh.record());
     }
 }
 

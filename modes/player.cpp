@@ -11,7 +11,7 @@ Player::Player(shell::Services& services)
 
 int Player::player_key() const {
     // A selection that names no player of the catalogue shows an empty record, never a crash.
-    if (index_ < 0 || index_ > 9 || level_ < progress::FIRST_LEVEL || level_ > progress::LAST_LEVEL)
+    if (index_ < 0 || index_ > 9 || level_ < progress::kFirstLevel || level_ > progress::kLastLevel)
         return 0;
     return 10 * level_ + index_;
 }
@@ -46,7 +46,7 @@ void Player::solve() {
     frame_.show_solved();
     services_.audio.play(shell::effect::InGameIndovinato);
     auto& save = services_.save_system;
-    save.set_player_field(frame_.key(), "INDOVINATO", "true");
+    save.mark_guessed(frame_.key());
     save.save();
 }
 

@@ -10,12 +10,12 @@ namespace {
 
 using namespace container;
 
-constexpr size_t OFF_VERSION = 8;
-constexpr size_t OFF_OPSLIMIT = 12;
-constexpr size_t OFF_MEMLIMIT = 16;
-constexpr size_t OFF_SALT = 24;
-constexpr size_t OFF_NONCE = OFF_SALT + SALT_BYTES;
-static_assert(OFF_NONCE + NONCE_BYTES == HEADER_BYTES);
+constexpr size_t kVersionOffset = 8;
+constexpr size_t kOpsLimitOffset = 12;
+constexpr size_t kMemLimitOffset = 16;
+constexpr size_t kSaltOffset = 24;
+constexpr size_t kNonceOffset = kSaltOffset + kSaltBytes;
+static_assert(kNonceOffset + kNonceBytes == kHeaderBytes);
 
 bool sodium_started() {
     static const bool ok = sodium_init() >= 0;
@@ -76,26 +76,26 @@ const unsigned char* SaveStore::key_for(const std::string& device_id, const Head
 }
 
 std::optional<std::string> SaveStore::decrypt(const std::string& bytes, Header& header) {
-    if (!sodium_ready_ || bytes.size() < HEADER_BYTES + TAG_BYTES) return std::nullopt;
+    if (!sodium_ready_ || bytes.size() < kHeaderBytes + kTagBytes) return std::nullopt;
     const unsigned char* b = bytes_of(bytes);
-    if (std::memcmp(b, MAGIC, sizeof MAGIC) != 0) return std::nullopt;
-    if (get_le(b + OFF_VERSION, 4) != VERSION) return std::nullopt;
-    header.opslimit = static_cast<uint32_t>(get_le(b + OFF_OPSLIMIT, 4));
-    header.memlimit = get_le(b + OFF_MEMLIMIT, 8);
-    if (header.opslimit < crypto_pwhash_argon2id_OPSLIMIT_MIN || header.opslimit > MAX_OPSLIMIT ||
-        header.memlimit < crypto_pwhash_argon2id_MEMLIMIT_MIN || header.memlimit > MAX_MEMLIMIT) {
+    if (std::memcmp(b, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    if (get_le(b + kVersionOffset, 4) != kVersion) return std::nullopt;
+    header.opslimit = static_cast<uint32_t>(get_le(b + kOpsLimitOffset, 4));
+    header.memlimit = get_le(b + kMemLimitOffset, 8);
+    if (header.opslimit < crypto_pwhash_argon2id_OPSLIMIT_MIN || header.opslimit > kMaxOpsLimit ||
+        header.memlimit < crypto_pwhash_argon2id_MEMLIMIT_MIN || header.memlimit > kMaxMemLimit) {
         return std::nullopt;
     }
-    std::memcpy(header.salt.data(), b + OFF_SALT, SALT_BYTES);
+    std::memcpy(header.salt.data(), b + kSaltOffset, kSaltBytes);
 
     const unsigned char* key = key_for(device_.device_id(), header);
     if (!key) return std::nullopt;
-    size_t cipher_len = bytes.size() - HEADER_BYTES;
-    std::string plain(cipher_len - TAG_BYTES, '\0');
+    size_t cipher_len = bytes.size() - kHeaderBytes;
+    std::string plain(cipher_len - kTagBytes, '\0');
     unsigned long long plain_len = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plain.data()), &plain_len, nullptr, b + HEADER_BYTES,
-            cipher_len, b, HEADER_BYTES, b + OFF_NONCE, key) != 0) {
+            reinterpret_cast<unsigned char*>(plain.data()), &plain_len, nullptr, b + kHeaderBytes,
+            cipher_len, b, kHeaderBytes, b + kNonceOffset, key) != 0) {
         return std::nullopt;
     }
     plain.resize(static_cast<size_t>(plain_len));
@@ -138,26 +138,26 @@ bool SaveStore::write(std::string_view json_text) {
     }
     Header header = current_;
     if (known_ != Known::Ours) {
-        header.opslimit = OPSLIMIT;
-        header.memlimit = MEMLIMIT;
+        header.opslimit = kOpsLimit;
+        header.memlimit = kMemLimit;
         randombytes_buf(header.salt.data(), header.salt.size());
     }
     const unsigned char* key = key_for(device_.device_id(), header);
     if (!key) return false;
 
-    std::string out(HEADER_BYTES + json_text.size() + TAG_BYTES, '\0');
+    std::string out(kHeaderBytes + json_text.size() + kTagBytes, '\0');
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    std::memcpy(o, MAGIC, sizeof MAGIC);
-    put_le(o + OFF_VERSION, VERSION, 4);
-    put_le(o + OFF_OPSLIMIT, header.opslimit, 4);
-    put_le(o + OFF_MEMLIMIT, header.memlimit, 8);
-    std::memcpy(o + OFF_SALT, header.salt.data(), SALT_BYTES);
-    randombytes_buf(o + OFF_NONCE, NONCE_BYTES);
+    std::memcpy(o, kMagic, sizeof kMagic);
+    put_le(o + kVersionOffset, kVersion, 4);
+    put_le(o + kOpsLimitOffset, header.opslimit, 4);
+    put_le(o + kMemLimitOffset, header.memlimit, 8);
+    std::memcpy(o + kSaltOffset, header.salt.data(), kSaltBytes);
+    randombytes_buf(o + kNonceOffset, kNonceBytes);
     unsigned long long cipher_len = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        o + HEADER_BYTES, &cipher_len, reinterpret_cast<const unsigned char*>(json_text.data()),
-        json_text.size(), o, HEADER_BYTES, nullptr, o + OFF_NONCE, key);
-    out.resize(HEADER_BYTES + static_cast<size_t>(cipher_len));
+        o + kHeaderBytes, &cipher_len, reinterpret_cast<const unsigned char*>(json_text.data()),
+        json_text.size(), o, kHeaderBytes, nullptr, o + kNonceOffset, key);
+    out.resize(kHeaderBytes + static_cast<size_t>(cipher_len));
 
     if (!files_.write_atomic(name_, out)) return false;
     known_ = Known::Ours;

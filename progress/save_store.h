@@ -16,19 +16,19 @@
 namespace progress {
 
 namespace container {
-inline constexpr char MAGIC[8] = {'Q', 'U', 'I', 'Z', 'S', 'A', 'V', 'E'};
-inline constexpr uint32_t VERSION = 1;
-inline constexpr size_t SALT_BYTES = 16;
-inline constexpr size_t NONCE_BYTES = 24;
-inline constexpr size_t KEY_BYTES = 32;
-inline constexpr size_t TAG_BYTES = 16;
-inline constexpr size_t HEADER_BYTES = 8 + 4 + 4 + 8 + SALT_BYTES + NONCE_BYTES;  // 64
+inline constexpr char kMagic[8] = {'Q', 'U', 'I', 'Z', 'S', 'A', 'V', 'E'};
+inline constexpr uint32_t kVersion = 1;
+inline constexpr size_t kSaltBytes = 16;
+inline constexpr size_t kNonceBytes = 24;
+inline constexpr size_t kKeyBytes = 32;
+inline constexpr size_t kTagBytes = 16;
+inline constexpr size_t kHeaderBytes = 8 + 4 + 4 + 8 + kSaltBytes + kNonceBytes;  // 64
 // Limits for new files: start-up time and memory are budgeted on a phone.
-inline constexpr uint32_t OPSLIMIT = 2;
-inline constexpr uint64_t MEMLIMIT = 8u << 20;
+inline constexpr uint32_t kOpsLimit = 2;
+inline constexpr uint64_t kMemLimit = 8u << 20;
 // Limits beyond these in a header are refused, so a crafted file cannot stall the start.
-inline constexpr uint32_t MAX_OPSLIMIT = 16;
-inline constexpr uint64_t MAX_MEMLIMIT = 1ull << 30;
+inline constexpr uint32_t kMaxOpsLimit = 16;
+inline constexpr uint64_t kMaxMemLimit = 1ull << 30;
 }  // namespace container
 
 class SaveStore {
@@ -55,7 +55,7 @@ class SaveStore {
     std::string quarantine_name() const { return name_ + ".unreadable"; }
 
   private:
-    using Salt = std::array<unsigned char, container::SALT_BYTES>;
+    using Salt = std::array<unsigned char, container::kSaltBytes>;
     // What this store knows of the file on disk, so a save needs no extra read.
     enum class Known { Unknown, Missing, Unreadable, Ours };
 
@@ -81,7 +81,7 @@ class SaveStore {
     bool have_key_ = false;
     std::string key_device_;
     Header key_header_{};
-    std::array<unsigned char, container::KEY_BYTES> key_{};
+    std::array<unsigned char, container::kKeyBytes> key_{};
 };
 
 }  // namespace progress

@@ -59,15 +59,15 @@ std::optional<int> whole_number(const json& value) {
 
 SaveSystem::SaveSystem(platform::Files& files, platform::DeviceId& device,
                        platform::Console& console, json default_record)
-    : db(default_record),
-      db_reset(std::move(default_record)),
+    : db_(default_record),
+      default_(std::move(default_record)),
       console_(console),
-      store_(files, device, FILE_NAME) {}
+      store_(files, device, kFileName) {}
 
 void SaveSystem::save() {
     // A failed write changes nothing; the next save writes the whole record again.
     try {
-        store_.write(record_text(db));
+        store_.write(record_text(db_));
     } catch (...) {
     }
 }
@@ -82,7 +82,7 @@ void SaveSystem::load() {
         console_.out("save data esistente");
         SaveStore::ReadResult r = store_.read();
         if (r.status == SaveStore::Status::Object) {
-            db = std::move(r.value);
+            db_ = std::move(r.value);
         } else {
             console_.err("Corrupted data!");
         }
@@ -92,7 +92,7 @@ void SaveSystem::load() {
 
 void SaveSystem::reset() {
     try {
-        store_.write(record_text(db_reset));
+        store_.write(record_text(default_));
     } catch (...) {
     }
 }
@@ -106,23 +106,23 @@ void SaveSystem::delete_file() {
 }
 
 std::string SaveSystem::text_member(const std::string& member) const {
-    if (auto v = text_of(member_of(db, member))) return *v;
-    return text_of(member_of(db_reset, member)).value_or("");
+    if (auto v = text_of(member_of(db_, member))) return *v;
+    return text_of(member_of(default_, member)).value_or("");
 }
 
 int SaveSystem::number_member(const std::string& member) const {
-    if (auto v = number_of(member_of(db, member))) return *v;
-    return number_of(member_of(db_reset, member)).value_or(0);
+    if (auto v = number_of(member_of(db_, member))) return *v;
+    return number_of(member_of(default_, member)).value_or(0);
 }
 
 std::string SaveSystem::text_field(int key, const char* field) const {
-    if (auto v = text_of(field_of(db, key, field))) return *v;
-    return text_of(field_of(db_reset, key, field)).value_or("");
+    if (auto v = text_of(field_of(db_, key, field))) return *v;
+    return text_of(field_of(default_, key, field)).value_or("");
 }
 
 int SaveSystem::number_field(int key, const char* field) const {
-    if (auto v = number_of(field_of(db, key, field))) return *v;
-    return number_of(field_of(db_reset, key, field)).value_or(0);
+    if (auto v = number_of(field_of(db_, key, field))) return *v;
+    return number_of(field_of(default_, key, field)).value_or(0);
 }
 
 int SaveSystem::coins() const {
@@ -149,46 +149,65 @@ std::string SaveSystem::url(int key) const {
 int SaveSystem::lvl(int key) const {
     return number_field(key, "LVL");
 }
-std::string SaveSystem::indovinato(int key) const {
-    return text_field(key, "INDOVINATO");
+// The record keeps its flags as the texts "true" and "false".
+bool SaveSystem::wrong_letters_removed(int key) const {
+    return text_field(key, "VIAFALSE") == "true";
 }
-std::string SaveSystem::viafalse(int key) const {
-    return text_field(key, "VIAFALSE");
-}
-int SaveSystem::singole_comprate(int key) const {
+int SaveSystem::letters_bought(int key) const {
     return number_field(key, "singole_comprate");
 }
 
+void SaveSystem::replace_record(json record) {
+    db_ = std::move(record);
+}
+
+void SaveSystem::set_member(const std::string& member, json value) {
+    if (!db_.is_object()) db_ = json::object();
+    db_[member] = std::move(value);
+}
+
 void SaveSystem::set_coins(int value) {
-    if (!db.is_object()) db = json::object();
-    db["coins"] = value;
+    if (!db_.is_object()) db_ = json::object();
+    db_["coins"] = value;
 }
 
 void SaveSystem::set_locale(const std::string& value) {
-    if (!db.is_object()) db = json::object();
-    db["locale"] = value;
+    if (!db_.is_object()) db_ = json::object();
+    db_["locale"] = value;
 }
 
 void SaveSystem::set_player_field(int key, const std::string& field, json value) {
-    if (!db.is_object()) db = json::object();
-    json& player = db[std::to_string(key)];
+    if (!db_.is_object()) db_ = json::object();
+    json& player = db_[std::to_string(key)];
     if (!player.is_object()) player = json::object();
     player[field] = std::move(value);
 }
 
 bool SaveSystem::is_guessed(int key) const {
-    return indovinato(key) == "true";
+    return text_field(key, "INDOVINATO") == "true";
+}
+
+void SaveSystem::mark_guessed(int key) {
+    set_player_field(key, "INDOVINATO", "true");
+}
+
+void SaveSystem::mark_wrong_letters_removed(int key) {
+    set_player_field(key, "VIAFALSE", "true");
+}
+
+void SaveSystem::set_letters_bought(int key, int count) {
+    set_player_field(key, "singole_comprate", count);
 }
 
 int SaveSystem::count_guessed() const {
     int n = 0;
-    for (int key = FIRST_KEY; key <= LAST_KEY; ++key)
+    for (int key = kFirstKey; key <= kLastKey; ++key)
         n += is_guessed(key) ? 1 : 0;
     return n;
 }
 
 int SaveSystem::count_guessed_in_level(int level) const {
-    if (level < FIRST_LEVEL || level > LAST_LEVEL) return 0;
+    if (level < kFirstLevel || level > kLastLevel) return 0;
     int n = 0;
     for (int key = 10 * level; key <= 10 * level + 9; ++key)
         n += is_guessed(key) ? 1 : 0;
@@ -197,7 +216,7 @@ int SaveSystem::count_guessed_in_level(int level) const {
 
 std::vector<int> SaveSystem::guessed_keys() const {
     std::vector<int> keys;
-    for (int key = FIRST_KEY; key <= LAST_KEY; ++key) {
+    for (int key = kFirstKey; key <= kLastKey; ++key) {
         if (is_guessed(key)) keys.push_back(key);
     }
     return keys;

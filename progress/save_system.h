@@ -14,10 +14,10 @@
 namespace progress {
 
 // Player keys are the whole numbers 10 .. 339: level 1..33 times ten plus the index 0..9.
-inline constexpr int FIRST_LEVEL = 1;
-inline constexpr int LAST_LEVEL = 33;
-inline constexpr int FIRST_KEY = 10;
-inline constexpr int LAST_KEY = 339;
+inline constexpr int kFirstLevel = 1;
+inline constexpr int kLastLevel = 33;
+inline constexpr int kFirstKey = 10;
+inline constexpr int kLastKey = 339;
 
 // The key text of a player: decimal level followed by the index digit ("100" is level 10).
 std::string player_key(int level, int index);
@@ -30,13 +30,14 @@ std::optional<int> whole_number(const nlohmann::json& value);
 
 class SaveSystem {
   public:
-    static constexpr const char* FILE_NAME = "game-data.json";
+    static constexpr const char* kFileName = "game-data.json";
 
     SaveSystem(platform::Files& files, platform::DeviceId& device, platform::Console& console,
                nlohmann::json default_record);
 
-    nlohmann::json db;
-    const nlohmann::json db_reset;
+    // The live record (the save file's content once loaded) and the built-in default.
+    const nlohmann::json& record() const { return db_; }
+    const nlohmann::json& default_record() const { return default_; }
 
     void save();
     void load();
@@ -45,7 +46,7 @@ class SaveSystem {
     bool file_exists() const;
     void delete_file();
 
-    // Readers: a missing or wrongly typed member reads as db_reset's, then as "" or 0.
+    // Readers: a missing or wrongly typed member reads as the default's, then as "" or 0.
     int coins() const;
     std::string locale() const;
     std::string ads() const;
@@ -54,14 +55,21 @@ class SaveSystem {
     std::string iso(int key) const;
     std::string url(int key) const;
     int lvl(int key) const;
-    std::string indovinato(int key) const;
-    std::string viafalse(int key) const;
-    int singole_comprate(int key) const;
+    // VIAFALSE: the wrong letters were bought away.
+    bool wrong_letters_removed(int key) const;
+    // singole_comprate: how many letters of the surname were bought, from the first.
+    int letters_bought(int key) const;
 
-    // Writers change db only; the caller saves right after.
+    // Writers change the live record only; the caller saves right after.
+    void replace_record(nlohmann::json record);
+    // Any top-level member, whatever its type (the runner's odd records).
+    void set_member(const std::string& member, nlohmann::json value);
     void set_coins(int value);
     void set_locale(const std::string& value);
     void set_player_field(int key, const std::string& field, nlohmann::json value);
+    void mark_guessed(int key);
+    void mark_wrong_letters_removed(int key);
+    void set_letters_bought(int key, int count);
 
     bool is_guessed(int key) const;
     int count_guessed() const;
@@ -74,6 +82,8 @@ class SaveSystem {
     std::string text_field(int key, const char* field) const;
     int number_field(int key, const char* field) const;
 
+    nlohmann::json db_;
+    const nlohmann::json default_;
     platform::Console& console_;
     SaveStore store_;
 };

@@ -22,7 +22,7 @@ void Hints::open() {
 }
 
 bool Hints::reduced() const {
-    return save_system_.viafalse(frame_.key()) == "true";
+    return save_system_.wrong_letters_removed(frame_.key());
 }
 
 void Hints::show_coins() {
@@ -57,7 +57,7 @@ void Hints::build() {
 void Hints::reveal_bought() {
     int n = board_.length();
     // A count beyond the surname (a hand-edited or stale record) reveals the whole surname.
-    int k = std::min(save_system_.singole_comprate(frame_.key()), n);
+    int k = std::min(save_system_.letters_bought(frame_.key()), n);
     for (int x = 0; x < k; ++x)
         reveal(x);
     board_.apply_full_rule();
@@ -91,7 +91,7 @@ void Hints::_on_TogliSbagliate_pressed() {
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
     save_system_.set_coins(save_system_.coins() - kRemovePrice);
-    save_system_.set_player_field(key, "VIAFALSE", "true");
+    save_system_.mark_wrong_letters_removed(key);
     save_system_.save();
     show_coins();
     screen_.get("TogliSbagliate").disabled = true;
@@ -102,7 +102,7 @@ void Hints::_on_TogliSbagliate_pressed() {
 void Hints::_on_MettiUna_pressed() {
     int key = frame_.key();
     int n = board_.length();
-    int k = save_system_.singole_comprate(key);
+    int k = save_system_.letters_bought(key);
     if (save_system_.coins() < kRevealPrice || k >= n) return;
     audio_.play(shell::effect::InGameIndovinato);
     for (int x = 0; x < n; ++x) {
@@ -112,7 +112,7 @@ void Hints::_on_MettiUna_pressed() {
     save_system_.set_coins(save_system_.coins() - kRevealPrice);
     show_coins();
     reveal(k);
-    save_system_.set_player_field(key, "singole_comprate", k + 1);
+    save_system_.set_letters_bought(key, k + 1);
     board_.apply_full_rule();
     // One save holds the coins and the revealed letter; the last letter's solve step
     // saves them together with the guess.

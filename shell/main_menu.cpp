@@ -46,7 +46,7 @@ void MainMenu::open() {
     services_.audio.apply_icon(*sound_texture_);
 
     guessed_count_ = 0;
-    for (int key = progress::FIRST_KEY; key <= progress::LAST_KEY; ++key)
+    for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
         if (save.is_guessed(key)) ++guessed_count_;
 
     collect_font_users();

@@ -48,7 +48,7 @@ void settle(headless::HeadlessPlatform& hp, shell::App& app, double seconds) {
 
 // Every level but the first guessed, so the two game modes open and level 1 has puzzles.
 void prepare(progress::SaveSystem& save) {
-    for (int k = 20; k <= progress::LAST_KEY; ++k)
+    for (int k = 20; k <= progress::kLastKey; ++k)
         save.set_player_field(k, "INDOVINATO", "true");
     save.set_locale("en");
 }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     game::Game app(hp.platform);
     prepare(app.save_system());
     if (argc > 1 && std::string(argv[1]) == "record") {
-        std::printf("%s\n", progress::record_text(app.save_system().db).c_str());
+        std::printf("%s\n", progress::record_text(app.save_system().record()).c_str());
         return 0;
     }
     app.save_system().save();  // a save file exists, as the driver prepares one

@@ -16,25 +16,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static headless::MemoryFiles files;
     static headless::FixedDevice device;
     static headless::RecordingConsole console;
-    static progress::SaveStore sealer(files, device, progress::SaveSystem::FILE_NAME);
+    static progress::SaveStore sealer(files, device, progress::SaveSystem::kFileName);
     static progress::SaveSystem save(
         files, device, console, nlohmann::json{{"coins", 100}, {"locale", ""}, {"ads", "yes"}});
     console.lines.clear();
-    save.db = save.db_reset;
+    save.replace_record(save.default_record());
     std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) {
         // The record as plaintext, sealed the way the game seals it (same salt every time).
         sealer.write(rest);
     } else {
-        files.files[progress::SaveSystem::FILE_NAME] = rest;
+        files.files[progress::SaveSystem::kFileName] = rest;
     }
     save.load();
     long sink = save.coins() + static_cast<long>(save.locale().size() + save.ads().size());
-    for (int key = progress::FIRST_KEY; key <= progress::LAST_KEY; key += 7) {
+    for (int key = progress::kFirstKey; key <= progress::kLastKey; key += 7) {
         sink += static_cast<long>(save.surname(key).size() + save.name(key).size() +
                                   save.iso(key).size() + save.url(key).size() +
-                                  save.indovinato(key).size() + save.viafalse(key).size());
-        sink += save.lvl(key) + save.singole_comprate(key) + save.is_guessed(key);
+                                  save.is_guessed(key) + save.wrong_letters_removed(key));
+        sink += save.lvl(key) + save.letters_bought(key) + save.is_guessed(key);
     }
     sink += save.count_guessed() + save.count_guessed_in_level(7) +
             static_cast<long>(save.guessed_keys().size());

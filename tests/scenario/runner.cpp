@@ -208,7 +208,7 @@ class Runner {
     }
 
     std::optional<json> saved_record() {
-        progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::FILE_NAME);
+        progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::kFileName);
         auto r = store.read();
         if (r.status != progress::SaveStore::Status::Object) return std::nullopt;
         return r.value;
@@ -228,11 +228,13 @@ class Runner {
         auto& save = app().save_system();
         auto dot = path.find('.');
         if (dot == std::string::npos) {
-            save.db[path] = value;
+            save.set_member(path, value);
         } else {
+            json record = save.record();
             std::string key = path.substr(0, dot);
-            if (!save.db.contains(key) || !save.db[key].is_object()) save.db[key] = json::object();
-            save.db[key][path.substr(dot + 1)] = value;
+            if (!record.contains(key) || !record[key].is_object()) record[key] = json::object();
+            record[key][path.substr(dot + 1)] = value;
+            save.replace_record(std::move(record));
         }
         save.save();
         return true;
@@ -388,7 +390,7 @@ class Runner {
             return set_member(arg(1), *v);
         }
         if (cmd == "corrupt") {
-            auto it = hp_->files.files.find(progress::SaveSystem::FILE_NAME);
+            auto it = hp_->files.files.find(progress::SaveSystem::kFileName);
             if (it == hp_->files.files.end() || it->second.empty()) {
                 error = "expected a save file to corrupt, found none";
                 return false;
@@ -398,12 +400,12 @@ class Runner {
         }
         if (cmd == "write-raw") {
             if (!need(1)) return false;
-            progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::FILE_NAME);
+            progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::kFileName);
             store.write(arg(1));
             return true;
         }
         if (cmd == "delete-save") {
-            hp_->files.remove(progress::SaveSystem::FILE_NAME);
+            hp_->files.remove(progress::SaveSystem::kFileName);
             return true;
         }
         if (cmd == "probe") {
@@ -556,7 +558,7 @@ class Runner {
             }
             std::optional<json> record;
             if (cmd == "db")
-                record = app().save_system().db;
+                record = app().save_system().record();
             else
                 record = saved_record();
             if (!record) {
@@ -569,7 +571,7 @@ class Runner {
         }
         if (cmd == "save-file") {
             if (!need(1)) return false;
-            bool exists = hp_->files.exists(progress::SaveSystem::FILE_NAME);
+            bool exists = hp_->files.exists(progress::SaveSystem::kFileName);
             if (arg(1) != "exists" && arg(1) != "missing") {
                 error = "expected save-file exists | missing, found " + arg(1);
                 return false;

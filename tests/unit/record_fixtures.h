@@ -42,4 +42,12 @@ inline nlohmann::json all_guessed(nlohmann::json r) {
     return r;
 }
 
+// Changes a save system's live record in place, as a hand-edited or damaged save would hold it.
+template <class SaveSystem, class Change>
+void edit(SaveSystem& save, Change change) {
+    nlohmann::json record = save.record();
+    change(record);
+    save.replace_record(std::move(record));
+}
+
 }  // namespace fixtures

@@ -60,7 +60,7 @@ struct PlayerFixture : ::testing::Test {
     ui::Control& get(const std::string& name) { return app.screen()->get(name); }
     ui::Control* find(const std::string& name) { return app.screen()->find(name); }
     json on_disk() {
-        progress::SaveStore store(hp.files, hp.device, progress::SaveSystem::FILE_NAME);
+        progress::SaveStore store(hp.files, hp.device, progress::SaveSystem::kFileName);
         return store.read().value;
     }
     int effects(const std::string& name) const {

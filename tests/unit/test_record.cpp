@@ -57,7 +57,7 @@ TEST_F(RecordTest, QueriesOnTheDefaultRecord) {
 
 TEST_F(RecordTest, QueriesOnAnAllGuessedRecordWalkKeysInNumericOrder) {
     SaveSystem s = make();
-    s.db = fixtures::all_guessed(fixtures::record());
+    s.replace_record(fixtures::all_guessed(fixtures::record()));
     EXPECT_EQ(s.count_guessed(), 330);
     int total = 0;
     for (int level = 1; level <= 33; ++level) {
@@ -82,14 +82,22 @@ TEST_F(RecordTest, GuessingOneOfTwoRecordsOfOnePersonLeavesTheOther) {
 
 TEST_F(RecordTest, OnlyTheTextTrueAtANumericKeyCountsAsGuessed) {
     SaveSystem s = make();
-    s.db["10"]["INDOVINATO"] = true;  // a boolean is not the flag text
-    s.db["11"]["INDOVINATO"] = "TRUE";
-    s.db["12"]["INDOVINATO"] = "true";
-    s.db["13"] = "true";                     // not an object
-    s.db["010"] = {{"INDOVINATO", "true"}};  // not the decimal text of a key
-    s.db["340"] = {{"INDOVINATO", "true"}};  // past the last key
-    s.db["5"] = {{"INDOVINATO", "true"}};
-    s.db.erase("14");  // missing: reads as the default, unguessed
+    fixtures::edit(s, [&](nlohmann::json& db) {
+        db["10"]["INDOVINATO"] = true;
+    });  // a boolean is not the flag text
+    fixtures::edit(s, [&](nlohmann::json& db) { db["11"]["INDOVINATO"] = "TRUE"; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["12"]["INDOVINATO"] = "true"; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["13"] = "true"; });  // not an object
+    fixtures::edit(s, [&](nlohmann::json& db) {
+        db["010"] = {{"INDOVINATO", "true"}};
+    });  // not the decimal text of a key
+    fixtures::edit(s, [&](nlohmann::json& db) {
+        db["340"] = {{"INDOVINATO", "true"}};
+    });  // past the last key
+    fixtures::edit(s, [&](nlohmann::json& db) { db["5"] = {{"INDOVINATO", "true"}}; });
+    fixtures::edit(s, [&](nlohmann::json& db) {
+        db.erase("14");
+    });  // missing: reads as the default, unguessed
     EXPECT_EQ(s.guessed_keys(), std::vector<int>{12});
     EXPECT_EQ(s.count_guessed(), 1);
     EXPECT_EQ(s.count_guessed_in_level(1), 1);
@@ -151,12 +159,12 @@ TEST_F(RecordTest, OddCoinsReadAsWholeNumbersOrAsTheDefault) {
                  {json::parse("1e12"), INT_MAX}};
     for (const Case& c : cases) {
         SaveSystem s = make();
-        s.db["coins"] = c.value;
+        fixtures::edit(s, [&](nlohmann::json& db) { db["coins"] = c.value; });
         EXPECT_EQ(s.coins(), c.expected) << c.value.dump();
         EXPECT_EQ(std::to_string(s.coins()), std::to_string(c.expected));
     }
     SaveSystem s = make();
-    s.db.erase("coins");
+    fixtures::edit(s, [&](nlohmann::json& db) { db.erase("coins"); });
     EXPECT_EQ(s.coins(), 100);
 }
 
@@ -167,37 +175,37 @@ TEST_F(RecordTest, AMemberMissingFromBothRecordsReadsAsEmptyOrZero) {
     def["11"].erase("SURNAME");
     def["11"]["singole_comprate"] = "two";
     SaveSystem s = make(def);
-    s.db["ads"] = 7;
+    fixtures::edit(s, [&](nlohmann::json& db) { db["ads"] = 7; });
     EXPECT_EQ(s.coins(), 0);
     EXPECT_EQ(s.ads(), "");
     EXPECT_EQ(s.surname(11), "");
-    EXPECT_EQ(s.singole_comprate(11), 0);
-    EXPECT_EQ(s.indovinato(200), "");
+    EXPECT_EQ(s.letters_bought(11), 0);
+    EXPECT_FALSE(s.is_guessed(200));
     EXPECT_EQ(s.url(-1), "");
 }
 
 TEST_F(RecordTest, OddPlayerFieldsReadAsTheDefaultPlayersFields) {
     SaveSystem s = make();
-    s.db["20"]["SURNAME"] = 12;
-    s.db["20"]["NAME"] = nullptr;
-    s.db["20"]["ISO"] = json::array();
-    s.db["20"]["LVL"] = "2";
-    s.db["20"]["singole_comprate"] = 3.0;
-    s.db["21"] = json::array({1, 2});
-    s.db.erase("22");
-    s.db["23"] = json::object();
+    fixtures::edit(s, [&](nlohmann::json& db) { db["20"]["SURNAME"] = 12; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["20"]["NAME"] = nullptr; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["20"]["ISO"] = json::array(); });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["20"]["LVL"] = "2"; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["20"]["singole_comprate"] = 3.0; });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["21"] = json::array({1, 2}); });
+    fixtures::edit(s, [&](nlohmann::json& db) { db.erase("22"); });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["23"] = json::object(); });
 
     EXPECT_EQ(s.surname(20), "SURNAME20");
     EXPECT_EQ(s.name(20), "NAME20");
     EXPECT_EQ(s.iso(20), "IT");
     EXPECT_EQ(s.lvl(20), 2);
-    EXPECT_EQ(s.singole_comprate(20), 3);
+    EXPECT_EQ(s.letters_bought(20), 3);
     for (int key : {21, 22, 23}) {
         EXPECT_EQ(s.surname(key), "SURNAME" + std::to_string(key));
         EXPECT_EQ(s.url(key), "https://en.wikipedia.org/wiki/Player_" + std::to_string(key));
-        EXPECT_EQ(s.indovinato(key), "false");
-        EXPECT_EQ(s.viafalse(key), "false");
-        EXPECT_EQ(s.singole_comprate(key), 0);
+        EXPECT_FALSE(s.is_guessed(key));
+        EXPECT_FALSE(s.wrong_letters_removed(key));
+        EXPECT_EQ(s.letters_bought(key), 0);
         EXPECT_EQ(s.lvl(key), 2);
     }
 }
@@ -213,7 +221,7 @@ TEST_F(RecordTest, AnEmptyNameIsKeptAsEmpty) {
 TEST_F(RecordTest, ReadersSurviveARecordThatIsNotAnObject) {
     SaveSystem s = make();
     for (json odd : {json::array({1}), json(3), json(nullptr)}) {
-        s.db = odd;
+        s.replace_record(odd);
         EXPECT_EQ(s.coins(), 100);
         EXPECT_EQ(s.surname(10), "SURNAME10");
         EXPECT_EQ(s.count_guessed(), 0);
@@ -224,33 +232,33 @@ TEST_F(RecordTest, ReadersSurviveARecordThatIsNotAnObject) {
 
 TEST_F(RecordTest, DbAndDbResetStayApart) {
     SaveSystem s = make();
-    EXPECT_EQ(s.db, s.db_reset);
+    EXPECT_EQ(s.record(), s.default_record());
     for (int key = 10; key <= 339; ++key) {
-        EXPECT_EQ(s.db_reset[std::to_string(key)]["LVL"], key / 10);
+        EXPECT_EQ(s.default_record()[std::to_string(key)]["LVL"], key / 10);
     }
     s.set_coins(70);
     s.set_locale("it");
     s.set_player_field(55, "INDOVINATO", "true");
     s.set_player_field(55, "singole_comprate", 2);
-    s.db["56"]["VIAFALSE"] = "true";
-    EXPECT_EQ(s.db_reset, fixtures::record());
+    fixtures::edit(s, [&](nlohmann::json& db) { db["56"]["VIAFALSE"] = "true"; });
+    EXPECT_EQ(s.default_record(), fixtures::record());
     EXPECT_EQ(s.coins(), 70);
     EXPECT_EQ(s.locale(), "it");
     EXPECT_TRUE(s.is_guessed(55));
-    EXPECT_EQ(s.singole_comprate(55), 2);
-    EXPECT_EQ(s.viafalse(56), "true");
+    EXPECT_EQ(s.letters_bought(55), 2);
+    EXPECT_TRUE(s.wrong_letters_removed(56));
 }
 
 TEST_F(RecordTest, SettingAFieldCreatesAMissingPlayer) {
     SaveSystem s = make();
-    s.db.erase("77");
-    s.db["78"] = "broken";
+    fixtures::edit(s, [&](nlohmann::json& db) { db.erase("77"); });
+    fixtures::edit(s, [&](nlohmann::json& db) { db["78"] = "broken"; });
     s.set_player_field(77, "INDOVINATO", "true");
     s.set_player_field(78, "VIAFALSE", "true");
     EXPECT_TRUE(s.is_guessed(77));
-    EXPECT_EQ(s.viafalse(78), "true");
+    EXPECT_TRUE(s.wrong_letters_removed(78));
     EXPECT_EQ(s.surname(77), "SURNAME77");
-    EXPECT_EQ(s.db["77"], json({{"INDOVINATO", "true"}}));
+    EXPECT_EQ(s.record()["77"], json({{"INDOVINATO", "true"}}));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct TempDir {
     char byte = 1;
     if (::write(ready_fd, &byte, 1) != 1) _exit(2);
     for (int64_t seq = first;; ++seq) {
-        sys.db = numbered(base, seq);
+        sys.replace_record(numbered(base, seq));
         sys.save();
     }
 }
@@ -66,7 +66,7 @@ TEST(SaveCrash, KilledMidSaveTheFileHoldsARecordThatWasSaved) {
     {
         platform::DiskFiles files(tmp.path);
         headless::FixedDevice device("crash-device");
-        SaveStore store(files, device, SaveSystem::FILE_NAME);
+        SaveStore store(files, device, SaveSystem::kFileName);
         ASSERT_TRUE(store.write(progress::record_text(numbered(base, 0))));
     }
 
@@ -96,7 +96,7 @@ TEST(SaveCrash, KilledMidSaveTheFileHoldsARecordThatWasSaved) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
 
-        SaveStore reader(files, device, SaveSystem::FILE_NAME);
+        SaveStore reader(files, device, SaveSystem::kFileName);
         SaveStore::ReadResult r = reader.read();
         ASSERT_EQ(r.status, SaveStore::Status::Object) << "round " << round;
         ASSERT_TRUE(r.value["coins"].is_number_integer()) << "round " << round;
@@ -107,7 +107,7 @@ TEST(SaveCrash, KilledMidSaveTheFileHoldsARecordThatWasSaved) {
         if (seq != last_seen) ++advanced;
         last_seen = seq;
     }
-    EXPECT_FALSE(files.exists(std::string(SaveSystem::FILE_NAME) + ".unreadable"));
+    EXPECT_FALSE(files.exists(std::string(SaveSystem::kFileName) + ".unreadable"));
     EXPECT_GT(advanced, 0);
     std::cout << "save crash test: " << rounds << " kills, " << advanced
               << " of them after a new save; the file read back as a saved record every time\n";

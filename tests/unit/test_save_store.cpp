@@ -13,7 +13,7 @@ namespace {
 
 using progress::SaveStore;
 
-constexpr const char* NAME = "game-data.json";
+constexpr const char* kName = "game-data.json";
 
 void le(std::string& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -83,10 +83,10 @@ struct StoreTest : ::testing::Test {
 };
 
 TEST_F(StoreTest, WhatTheStoreWritesOpensWithTheDocumentedLayout) {
-    SaveStore store(files, device, NAME);
+    SaveStore store(files, device, kName);
     const std::string text = R"({"coins":100,"10":{"SURNAME":"ÖZIL"}})";
     ASSERT_TRUE(store.write(text));
-    const std::string& file = files.files.at(NAME);
+    const std::string& file = files.files.at(kName);
     EXPECT_EQ(file.size(), 64 + text.size() + 16);
     EXPECT_EQ(file.substr(8, 4), std::string("\x01\0\0\0", 4));
     EXPECT_EQ(file.substr(12, 4), std::string("\x02\0\0\0", 4));
@@ -97,17 +97,17 @@ TEST_F(StoreTest, WhatTheStoreWritesOpensWithTheDocumentedLayout) {
 
 TEST_F(StoreTest, LimitsAreReadFromTheHeader) {
     const std::string text = R"({"coins":7})";
-    files.files[NAME] = seal_by_hand(text, device.id, 3, 16u << 20);
-    SaveStore store(files, device, NAME);
+    files.files[kName] = seal_by_hand(text, device.id, 3, 16u << 20);
+    SaveStore store(files, device, kName);
     auto r = store.read();
     ASSERT_EQ(r.status, SaveStore::Status::Object);
     EXPECT_EQ(r.value["coins"], 7);
 
     // Later saves of the same file keep its salt and limits.
-    std::string header = files.files.at(NAME).substr(0, 40);
+    std::string header = files.files.at(kName).substr(0, 40);
     ASSERT_TRUE(store.write(R"({"coins":6})"));
-    EXPECT_EQ(files.files.at(NAME).substr(0, 40), header);
-    EXPECT_EQ(open_by_hand(files.files.at(NAME), device.id), R"({"coins":6})");
+    EXPECT_EQ(files.files.at(kName).substr(0, 40), header);
+    EXPECT_EQ(open_by_hand(files.files.at(kName), device.id), R"({"coins":6})");
 }
 
 TEST_F(StoreTest, AuthenticFilesOutsideTheAcceptedFormAreUnreadable) {
@@ -119,16 +119,16 @@ TEST_F(StoreTest, AuthenticFilesOutsideTheAcceptedFormAreUnreadable) {
         {"opslimit above the cap", seal_by_hand("{}", device.id, 17, 8u << 20)},
     };
     for (const Case& c : cases) {
-        files.files[NAME] = c.file;
-        SaveStore store(files, device, NAME);
+        files.files[kName] = c.file;
+        SaveStore store(files, device, kName);
         EXPECT_EQ(store.read().status, SaveStore::Status::Unreadable) << c.what;
     }
 }
 
 TEST_F(StoreTest, HeaderLimitsThatWouldStallTheStartAreRefused) {
-    SaveStore writer(files, device, NAME);
+    SaveStore writer(files, device, kName);
     ASSERT_TRUE(writer.write("{}"));
-    std::string file = files.files.at(NAME);
+    std::string file = files.files.at(kName);
     struct Case {
         size_t at;
         int bytes;
@@ -139,14 +139,14 @@ TEST_F(StoreTest, HeaderLimitsThatWouldStallTheStartAreRefused) {
         std::string bad = file;
         for (int i = 0; i < c.bytes; ++i)
             bad[c.at + i] = static_cast<char>(c.value >> (8 * i));
-        files.files[NAME] = bad;
-        SaveStore store(files, device, NAME);
+        files.files[kName] = bad;
+        SaveStore store(files, device, kName);
         EXPECT_EQ(store.read().status, SaveStore::Status::Unreadable) << c.at << "=" << c.value;
     }
 }
 
 TEST_F(StoreTest, ReadReportsAMissingFile) {
-    SaveStore store(files, device, NAME);
+    SaveStore store(files, device, kName);
     EXPECT_EQ(store.read().status, SaveStore::Status::Missing);
     EXPECT_FALSE(store.exists());
     ASSERT_TRUE(store.write("{}"));

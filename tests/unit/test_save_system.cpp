@@ -14,12 +14,12 @@ using progress::SaveSystem;
 
 namespace {
 
-constexpr const char* FILE_NAME = SaveSystem::FILE_NAME;
+constexpr const char* kFileName = SaveSystem::kFileName;
 using Lines = std::vector<std::pair<bool, std::string>>;  // (error stream, text)
 
-const Lines NO_FILE = {{true, "No saved data! - create db"}};
-const Lines READ_OK = {{false, "save data esistente"}};
-const Lines CORRUPTED = {{false, "save data esistente"}, {true, "Corrupted data!"}};
+const Lines kNoFile = {{true, "No saved data! - create db"}};
+const Lines kReadOk = {{false, "save data esistente"}};
+const Lines kCorrupted = {{false, "save data esistente"}, {true, "Corrupted data!"}};
 
 Lines lines_of(const headless::RecordingConsole& c) {
     Lines out;
@@ -32,9 +32,9 @@ Lines lines_of(const headless::RecordingConsole& c) {
 std::string sealed(const std::string& text, const std::string& device_id = "device-A") {
     headless::MemoryFiles scratch;
     headless::FixedDevice dev(device_id);
-    SaveStore store(scratch, dev, FILE_NAME);
+    SaveStore store(scratch, dev, kFileName);
     EXPECT_TRUE(store.write(text));
-    return scratch.files.at(FILE_NAME);
+    return scratch.files.at(kFileName);
 }
 
 struct SaveTest : ::testing::Test {
@@ -44,7 +44,7 @@ struct SaveTest : ::testing::Test {
     SaveSystem sys{files, device, console, fixtures::record(1, 3)};
 
     // What the file reads as on this device, read by a store that shares nothing with sys.
-    SaveStore::ReadResult on_disk(const std::string& name = FILE_NAME) {
+    SaveStore::ReadResult on_disk(const std::string& name = kFileName) {
         SaveStore fresh(files, device, name);
         return fresh.read();
     }
@@ -54,47 +54,47 @@ TEST_F(SaveTest, SaveThenLoadGivesTheSameRecordWithWholeNumbers) {
     sys.set_coins(80);
     sys.set_player_field(21, "singole_comprate", 3);
     sys.set_player_field(21, "INDOVINATO", "true");
-    json saved = sys.db;
+    json saved = sys.record();
     sys.save();
-    sys.db = json::object();
+    sys.replace_record(json::object());
     sys.load();
-    EXPECT_EQ(sys.db, saved);
-    EXPECT_TRUE(sys.db["coins"].is_number_integer());
+    EXPECT_EQ(sys.record(), saved);
+    EXPECT_TRUE(sys.record()["coins"].is_number_integer());
     EXPECT_EQ(sys.coins(), 80);
-    EXPECT_EQ(sys.singole_comprate(21), 3);
-    EXPECT_EQ(lines_of(console), READ_OK);
+    EXPECT_EQ(sys.letters_bought(21), 3);
+    EXPECT_EQ(lines_of(console), kReadOk);
 }
 
 TEST_F(SaveTest, FirstRunCreatesTheFileFromTheDefaultThenReadsItBack) {
     EXPECT_FALSE(sys.file_exists());
     sys.load();
-    EXPECT_EQ(lines_of(console), NO_FILE);
+    EXPECT_EQ(lines_of(console), kNoFile);
     EXPECT_TRUE(sys.file_exists());
     console.lines.clear();
-    sys.db = json::object();
+    sys.replace_record(json::object());
     sys.load();
-    EXPECT_EQ(lines_of(console), READ_OK);
-    EXPECT_EQ(sys.db, sys.db_reset);
+    EXPECT_EQ(lines_of(console), kReadOk);
+    EXPECT_EQ(sys.record(), sys.default_record());
 }
 
 TEST_F(SaveTest, LoadWithNoFileWritesTheCurrentRecordNotTheDefault) {
     sys.set_coins(40);
     sys.set_player_field(12, "INDOVINATO", "true");
-    json before = sys.db;
+    json before = sys.record();
     sys.load();
-    EXPECT_EQ(lines_of(console), NO_FILE);
-    EXPECT_EQ(sys.db, before);
+    EXPECT_EQ(lines_of(console), kNoFile);
+    EXPECT_EQ(sys.record(), before);
     auto r = on_disk();
     ASSERT_EQ(r.status, SaveStore::Status::Object);
     EXPECT_EQ(r.value, before);
-    EXPECT_NE(r.value, sys.db_reset);
+    EXPECT_NE(r.value, sys.default_record());
 }
 
 TEST_F(SaveTest, LoadTakesAnyObjectWholeWithoutMerging) {
-    files.files[FILE_NAME] = sealed(R"({"coins":80.0,"stray":[1,2]})");
+    files.files[kFileName] = sealed(R"({"coins":80.0,"stray":[1,2]})");
     sys.load();
-    EXPECT_EQ(lines_of(console), READ_OK);
-    EXPECT_EQ(sys.db, json::parse(R"({"coins":80.0,"stray":[1,2]})"));
+    EXPECT_EQ(lines_of(console), kReadOk);
+    EXPECT_EQ(sys.record(), json::parse(R"({"coins":80.0,"stray":[1,2]})"));
     EXPECT_EQ(sys.coins(), 80);
     EXPECT_EQ(sys.surname(10), "SURNAME10");  // missing players read as the default's
 }
@@ -116,7 +116,7 @@ TEST_F(SaveTest, LoadStateTableForUnreadableFiles) {
         {"another device", sealed(fixtures::record(1, 1).dump(), "device-B")},
         {"truncated by one byte", good.substr(0, good.size() - 1)},
         {"truncated to half", good.substr(0, good.size() / 2)},
-        {"header only", good.substr(0, progress::container::HEADER_BYTES)},
+        {"header only", good.substr(0, progress::container::kHeaderBytes)},
         {"empty file", ""},
         {"plain JSON, not encrypted", fixtures::record(1, 1).dump()},
         {"extra byte appended", good + "x"},
@@ -127,50 +127,50 @@ TEST_F(SaveTest, LoadStateTableForUnreadableFiles) {
         headless::RecordingConsole con;
         SaveSystem s(f, device, con, fixtures::record(1, 2));
         s.set_coins(55);
-        json before = s.db;
-        f.files[FILE_NAME] = c.bytes;
+        json before = s.record();
+        f.files[kFileName] = c.bytes;
         s.load();
-        EXPECT_EQ(lines_of(con), CORRUPTED);
-        EXPECT_EQ(s.db, before);
-        EXPECT_EQ(f.files.at(FILE_NAME), c.bytes);
+        EXPECT_EQ(lines_of(con), kCorrupted);
+        EXPECT_EQ(s.record(), before);
+        EXPECT_EQ(f.files.at(kFileName), c.bytes);
         EXPECT_EQ(f.writes, 0);
     }
 }
 
 TEST_F(SaveTest, EveryFlippedByteMakesTheFileUnreadable) {
     std::string good = sealed(R"({"coins":1})");
-    files.files[FILE_NAME] = good;
+    files.files[kFileName] = good;
     ASSERT_EQ(on_disk().status, SaveStore::Status::Object);
     for (size_t i = 0; i < good.size(); ++i) {
         std::string bad = good;
         bad[i] = static_cast<char>(bad[i] ^ 0x01);
-        files.files[FILE_NAME] = bad;
+        files.files[kFileName] = bad;
         EXPECT_EQ(on_disk().status, SaveStore::Status::Unreadable) << "byte " << i;
     }
 }
 
 TEST_F(SaveTest, AFileFromAnotherDeviceIsReplacedByTheNextSave) {
-    files.files[FILE_NAME] = sealed(R"({"coins":5})", "device-B");
+    files.files[kFileName] = sealed(R"({"coins":5})", "device-B");
     sys.load();
-    EXPECT_EQ(lines_of(console), CORRUPTED);
+    EXPECT_EQ(lines_of(console), kCorrupted);
     EXPECT_EQ(sys.coins(), 100);
     sys.save();
     auto r = on_disk();
     ASSERT_EQ(r.status, SaveStore::Status::Object);
-    EXPECT_EQ(r.value, sys.db);
+    EXPECT_EQ(r.value, sys.record());
 }
 
 TEST_F(SaveTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite) {
     const std::string other = sealed(R"({"coins":5})", "device-B");
-    const std::string quarantine = std::string(FILE_NAME) + ".unreadable";
+    const std::string quarantine = std::string(kFileName) + ".unreadable";
     files.files[quarantine] = "an older quarantine";
-    files.files[FILE_NAME] = other;
+    files.files[kFileName] = other;
     sys.load();
-    EXPECT_EQ(files.files.at(FILE_NAME), other);  // load alone moves nothing
+    EXPECT_EQ(files.files.at(kFileName), other);  // load alone moves nothing
     sys.set_coins(90);
     sys.save();
     EXPECT_EQ(files.files.at(quarantine), other);
-    EXPECT_EQ(on_disk().value, sys.db);
+    EXPECT_EQ(on_disk().value, sys.record());
 
     // The replacement is readable, so later saves keep no new quarantine.
     files.files.erase(quarantine);
@@ -180,7 +180,7 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite) {
 
 // A save before any load still finds out what it is about to replace.
 TEST_F(SaveTest, TheFirstWriteOfARunChecksTheFileItReplaces) {
-    const std::string quarantine = std::string(FILE_NAME) + ".unreadable";
+    const std::string quarantine = std::string(kFileName) + ".unreadable";
     struct Case {
         const char* what;
         std::function<void(SaveSystem&)> write;
@@ -189,13 +189,13 @@ TEST_F(SaveTest, TheFirstWriteOfARunChecksTheFileItReplaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         headless::MemoryFiles f;
-        f.files[FILE_NAME] = "damaged";
+        f.files[kFileName] = "damaged";
         SaveSystem s(f, device, console, fixtures::record(1, 1));
         c.write(s);
         EXPECT_EQ(f.files.at(quarantine), "damaged");
 
         headless::MemoryFiles g;
-        g.files[FILE_NAME] = sealed(R"({"coins":3})");
+        g.files[kFileName] = sealed(R"({"coins":3})");
         SaveSystem t(g, device, console, fixtures::record(1, 1));
         c.write(t);
         EXPECT_FALSE(g.exists(quarantine));
@@ -205,64 +205,64 @@ TEST_F(SaveTest, TheFirstWriteOfARunChecksTheFileItReplaces) {
 TEST_F(SaveTest, SavesOfOneFileKeepTheSaltAndUseAFreshNonce) {
     using namespace progress::container;
     sys.save();
-    std::string first = files.files.at(FILE_NAME);
+    std::string first = files.files.at(kFileName);
     sys.set_coins(99);
     sys.save();
-    std::string second = files.files.at(FILE_NAME);
+    std::string second = files.files.at(kFileName);
     EXPECT_EQ(first.substr(0, 40), second.substr(0, 40));  // magic, version, limits, salt
-    EXPECT_NE(first.substr(40, NONCE_BYTES), second.substr(40, NONCE_BYTES));
+    EXPECT_NE(first.substr(40, kNonceBytes), second.substr(40, kNonceBytes));
 
     // A new file gets a salt of its own.
     sys.delete_file();
     EXPECT_FALSE(sys.file_exists());
     sys.save();
-    EXPECT_NE(files.files.at(FILE_NAME).substr(24, SALT_BYTES), first.substr(24, SALT_BYTES));
-    EXPECT_EQ(on_disk().value, sys.db);
+    EXPECT_NE(files.files.at(kFileName).substr(24, kSaltBytes), first.substr(24, kSaltBytes));
+    EXPECT_EQ(on_disk().value, sys.record());
 }
 
 TEST_F(SaveTest, ResetWritesTheDefaultAndLeavesDbUntilTheNextLoad) {
     sys.set_coins(10);
     sys.set_player_field(30, "INDOVINATO", "true");
     sys.save();
-    json played = sys.db;
+    json played = sys.record();
     sys.delete_file();
     sys.reset();
-    EXPECT_EQ(sys.db, played);
-    EXPECT_EQ(on_disk().value, sys.db_reset);
+    EXPECT_EQ(sys.record(), played);
+    EXPECT_EQ(on_disk().value, sys.default_record());
     sys.load();
-    EXPECT_EQ(sys.db, sys.db_reset);
+    EXPECT_EQ(sys.record(), sys.default_record());
     EXPECT_EQ(sys.count_guessed(), 0);
-    EXPECT_EQ(lines_of(console), READ_OK);
+    EXPECT_EQ(lines_of(console), kReadOk);
 }
 
 TEST_F(SaveTest, AFailedWriteChangesNothingAndTheNextSaveWritesAll) {
     sys.save();
-    std::string before = files.files.at(FILE_NAME);
+    std::string before = files.files.at(kFileName);
     files.fail_writes = true;
     sys.set_coins(60);
     sys.save();
     sys.reset();
-    EXPECT_EQ(files.files.at(FILE_NAME), before);
+    EXPECT_EQ(files.files.at(kFileName), before);
     EXPECT_EQ(sys.coins(), 60);
     files.fail_writes = false;
     sys.save();
-    EXPECT_EQ(on_disk().value, sys.db);
+    EXPECT_EQ(on_disk().value, sys.record());
 }
 
 TEST_F(SaveTest, BadUtf8InTheRecordIsSavedReplacedInsteadOfThrowing) {
     sys.set_player_field(10, "NAME", std::string("J\xff\xfeN"));
-    sys.db["\xc3"] = "x";
+    fixtures::edit(sys, [&](nlohmann::json& db) { db["\xc3"] = "x"; });
     EXPECT_NO_THROW(sys.save());
     sys.load();
     EXPECT_EQ(sys.name(10), "J\xEF\xBF\xBD\xEF\xBF\xBDN");
-    EXPECT_EQ(lines_of(console), READ_OK);
+    EXPECT_EQ(lines_of(console), kReadOk);
 }
 
 TEST_F(SaveTest, NumbersWrittenWithAFractionReadBackWhole) {
-    files.files[FILE_NAME] = sealed(R"({"coins":80.0,"10":{"singole_comprate":2.0,"LVL":1.0}})");
+    files.files[kFileName] = sealed(R"({"coins":80.0,"10":{"singole_comprate":2.0,"LVL":1.0}})");
     sys.load();
     EXPECT_EQ(sys.coins(), 80);
-    EXPECT_EQ(sys.singole_comprate(10), 2);
+    EXPECT_EQ(sys.letters_bought(10), 2);
     EXPECT_EQ(sys.lvl(10), 1);
     EXPECT_EQ(std::to_string(sys.coins()), "80");
 }

@@ -113,7 +113,7 @@ struct Soak {
 
     void meddle_with_the_file() {
         auto& files = hp.files.files;
-        const std::string name = progress::SaveSystem::FILE_NAME;
+        const std::string name = progress::SaveSystem::kFileName;
         // In the second half the file is only damaged or deleted, so the modes stay open.
         switch (pick(second_half ? 2 : 3)) {
             case 0:
@@ -180,7 +180,7 @@ TEST(Soak, RandomPlayerNeverCrashesAndKeepsItsGuesses) {
     ASSERT_NO_THROW(soak.run());
     // One more write-through save, as the next guess or hint would make.
     soak.app.save_system().save();
-    progress::SaveStore store(soak.hp.files, soak.hp.device, progress::SaveSystem::FILE_NAME);
+    progress::SaveStore store(soak.hp.files, soak.hp.device, progress::SaveSystem::kFileName);
     auto read = store.read();
     ASSERT_EQ(read.status, progress::SaveStore::Status::Object);
     for (int key : soak.guesses) {
