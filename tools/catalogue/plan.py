@@ -3,7 +3,13 @@
 
 Writes rows.tsv (level, index, surname, first name, flag, article title), the
 table that build.py turns into the default record. Run it only to re-plan; the
-committed rows.tsv is the curated source and may be edited by hand after it.
+committed rows.tsv is the curated source; after a change in the pool,
+--reorder lays its people out again without choosing anew.
+
+Usage: plan.py [SEED]             choose the people anew and lay them out
+       plan.py --reorder [SEED]   keep the people of rows.tsv, lay them out
+                                  again by the pool's tiers (after a tier
+                                  changes); every figure stays as it is
 """
 
 import math
@@ -21,6 +27,8 @@ TARGET = {"accent": 49, "spaced": 15, "spaces": 16, "hyphen": 2, "pure": 267,
 PEOPLE, PAIRS = 312, 18
 STEPS = 3000000
 TIERS = {1: 40, 2: 95, 3: 75, 4: 62, 5: 33, 6: 25}
+# Fame ranks between the two sightings of a repeated player.
+SECOND_LATER = 80
 
 
 def load_pool():
@@ -126,7 +134,25 @@ def solve(people, seed):
     return mult, dev
 
 
-def layout(people, mult, seed):
+def chosen_in_rows(people):
+    """How often each person of the pool is in the committed rows.tsv, and
+    the one whose second copy shows no first name."""
+    by_title = {p["title"]: i for i, p in enumerate(people)}
+    mult, blank = [0] * len(people), None
+    for line in (HERE / "rows.tsv").read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        _, _, _, name, _, title = line.split("\t")
+        if common.nfc(title) not in by_title:
+            sys.exit(f"{title}: in rows.tsv but not in the pool")
+        i = by_title[common.nfc(title)]
+        mult[i] += 1
+        if not name and people[i]["NAME"]:
+            blank = i
+    return mult, blank
+
+
+def layout(people, mult, seed, blank=None):
     # Mix the countries within a tier so that a level is not one nation's squad.
     rng = random.Random(seed)
     # Tier 1 keeps the pool's own order, the best known first.
@@ -136,27 +162,54 @@ def layout(people, mult, seed):
     for rank, i in enumerate(chosen):
         entries.append((rank, i, people[i]["NAME"]))
     pairs = [i for i in chosen if mult[i] == 2]
-    blank = next(i for i in pairs if people[i]["NAME"])
+    if blank is None:
+        blank = next(i for i in pairs if people[i]["NAME"])
     for rank, i in enumerate(chosen):
         if mult[i] == 2:
-            # The second sighting comes some levels later; the blanked one shows no first name.
-            at = rank + 80.5 if rank + 80.5 < len(chosen) else rank - 80.5
-            entries.append((at, i, "" if i == blank else people[i]["NAME"]))
+            entries.append((rank + second_gap(rank, len(chosen)), i,
+                            "" if i == blank else people[i]["NAME"]))
     entries.sort(key=lambda e: e[0])
     rows = []
     for pos, (_, i, name) in enumerate(entries):
         p = people[i]
         rows.append((pos // 10 + 1, pos % 10, p["SURNAME"], name, p["ISO"], p["title"]))
+    levels = {}
+    for level, _, _, _, _, title in rows:
+        if level in levels.setdefault(title, set()):
+            sys.exit(f"{title}: both sightings in level {level}")
+        levels[title].add(level)
     return rows
 
 
+def second_gap(rank, count):
+    """How far after its first sighting, in fame ranks, a repeated player
+    comes again: SECOND_LATER places while there is room, else halfway to
+    the end, and never closer than a level. A player too near the end for
+    that comes a level before his place instead, so no repeat ever jumps far
+    ahead of its fame. The half rank keeps the copy between two players."""
+    room = count - 1 - rank
+    if room > SECOND_LATER:
+        return SECOND_LATER + 0.5
+    if room >= 10:
+        return max(10, room // 2) + 0.5
+    return -10.5
+
+
 def main():
-    seed = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    args = sys.argv[1:]
+    reorder = "--reorder" in args
+    args = [a for a in args if a != "--reorder"]
+    # Seed 2 made the committed plan; the same seed keeps its mix of countries.
+    seed = int(args[0]) if args else 2
     people = load_pool()
-    mult, dev = solve(people, seed)
-    if dev:
-        sys.exit(f"no exact plan found (deviation {dev}); try another seed")
-    rows = layout(people, mult, seed)
+    if reorder:
+        mult, blank = chosen_in_rows(people)
+    else:
+        mult, dev = solve(people, seed)
+        if dev:
+            sys.exit(f"no exact plan found (deviation {dev}); try another seed")
+        blank = None
+    rows = layout(people, mult, seed, blank)
     with open(HERE / "rows.tsv", "w", encoding="utf-8") as out:
         out.write("# level\tindex\tSURNAME\tNAME\tISO\tarticle title\n")
         for r in rows:
