@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Turns docs/terms.md into assets/terms.html, the terms page shipped with the game.
+
+The terms use a small part of Markdown only: "# " and "## " headings,
+paragraphs, and "- " list items whose further lines are indented by two
+spaces. Anything else is refused rather than shown wrongly. The page is
+self-contained (no scripts, no fonts, no addresses), so it opens the same from
+the game's folder, from a web build, or offline.
+
+Usage: make_terms.py [SOURCE [OUT]]
+"""
+
+import html
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+SOURCE = ROOT / "docs" / "terms.md"
+OUT = ROOT / "assets" / "terms.html"
+
+STYLE = """body{margin:0;background:#0b3d26;color:#1d2a22;font:17px/1.55 sans-serif}
+main{max-width:40em;margin:0 auto;padding:1.2em 1.4em 2em;background:#ffffff}
+h1{color:#0f5132;font-size:1.6em;line-height:1.2;margin:.3em 0 .6em}
+h2{color:#0f5132;font-size:1.2em;margin:1.4em 0 .4em}
+ul{padding-left:1.2em}li{margin:.35em 0}"""
+
+# Inline or block syntax this page does not render; refused so that it is not
+# shown as raw marks.
+UNSUPPORTED = re.compile(r"^(#{3,}|\d+[.)]\s|[*+]\s|>|```|\|)|[*_`\[\]<]")
+
+
+class TermsError(ValueError):
+    pass
+
+
+def blocks(text):
+    """[kind, text] for each heading, paragraph and list item."""
+    out, current = [], None
+    for number, line in enumerate(text.splitlines(), 1):
+        if not line.strip():
+            current = None
+            continue
+        if line != line.rstrip():
+            raise TermsError(f"line {number}: trailing spaces")
+        if line.startswith(("# ", "## ")):
+            level, _, words = line.partition(" ")
+            out.append([f"h{len(level)}", words])
+            current = None
+        elif line.startswith("- "):
+            words = line[2:]
+            current = ["li", words]
+            out.append(current)
+        elif line.startswith("  ") and current and current[0] == "li":
+            words = line.strip()
+            current[1] += " " + words
+        elif line.startswith(" "):
+            raise TermsError(f"line {number}: indented line outside a list item")
+        else:
+            words = line
+            if current and current[0] == "p":
+                current[1] += " " + words
+            else:
+                current = ["p", words]
+                out.append(current)
+        if UNSUPPORTED.search(words):
+            raise TermsError(f"line {number}: Markdown this page does not render: {line!r}")
+    return out
+
+
+def page(text):
+    parts = blocks(text)
+    titles = [words for kind, words in parts if kind == "h1"]
+    if len(titles) != 1 or parts[0][0] != "h1":
+        raise TermsError("the terms need exactly one '# ' title, first")
+    body, in_list = [], False
+    for kind, words in parts:
+        if (kind == "li") != in_list:
+            body.append("<ul>" if kind == "li" else "</ul>")
+            in_list = kind == "li"
+        body.append(f"<{kind}>{html.escape(words, quote=False)}</{kind}>")
+    if in_list:
+        body.append("</ul>")
+    return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            f"<title>{html.escape(titles[0], quote=False)}</title>\n"
+            f"<style>\n{STYLE}\n</style>\n</head>\n<body>\n<main>\n"
+            + "\n".join(body) + "\n</main>\n</body>\n</html>\n")
+
+
+def main(argv):
+    source = pathlib.Path(argv[1]) if len(argv) > 1 else SOURCE
+    out = pathlib.Path(argv[2]) if len(argv) > 2 else OUT
+    try:
+        text = page(source.read_text(encoding="utf-8"))
+    except TermsError as err:
+        sys.exit(f"{source}: {err}")
+    out.write_text(text, encoding="utf-8")
+    print(f"wrote {out.name}: {len(text.encode())} bytes")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
