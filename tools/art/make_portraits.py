@@ -110,7 +110,9 @@ EARS = ("M118 134C107 132 104 143 106 156C108 169 115 177 122 175Z"
         "M242 134C253 132 256 143 254 156C252 169 245 177 238 175Z")
 NECK = "M146 200C148 226 146 246 140 262Q180 288 220 262C214 246 212 226 214 200Z"
 COLLAR = "M136 258Q180 296 224 258"
-CREST = (218, 292, 46, 34)  # x, y, width, height of the chest flag
+# x, y, width, height of the flag on the chest: in the middle, where the
+# screens that lay their own flag or thumb over a bottom corner leave it free.
+CREST = (157, 294, 46, 34)
 
 
 def shirt_svg(code, flag_uri):
@@ -136,7 +138,7 @@ def shirt_svg(code, flag_uri):
                  f'stroke-width="13" stroke-linecap="round"/>'
                  f'<path d="{COLLAR}" fill="none" stroke="{trim}" '
                  f'stroke-width="9" stroke-linecap="round"/>')
-    # The flag where a crest would be, on the left of the chest.
+    # The flag where a crest would be.
     x, y, w, h = CREST
     parts.append(f'<rect x="{x - 3}" y="{y - 1}" width="{w + 6}" height="{h + 6}" rx="6" '
                  f'fill="#000000" opacity="0.25"/>'
