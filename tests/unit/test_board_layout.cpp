@@ -47,8 +47,8 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
             ASSERT_GT(r.w, 0) << boxes[i]->name;
             ASSERT_GE(r.x, 0) << boxes[i]->name;
             ASSERT_GE(r.y, 0) << boxes[i]->name;
-            ASSERT_LE(r.x + r.w, shell::App::kWidth) << boxes[i]->name;
-            ASSERT_LE(r.y + r.h, shell::App::kHeight) << boxes[i]->name;
+            ASSERT_LE(r.x + r.w, app.rules().canvas.x) << boxes[i]->name;
+            ASSERT_LE(r.y + r.h, app.rules().canvas.y) << boxes[i]->name;
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 ASSERT_FALSE(overlap(r, boxes[j]->rect))
                     << boxes[i]->name << " and " << boxes[j]->name;
