@@ -5,8 +5,7 @@
 
 #include <map>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 #include "platform/ui/layout_loader.h"
 #include "puzzle/board.h"
 
@@ -22,9 +21,8 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
     for (const char* surname :
          {"ABC", "VAN DIJK", "IBRAHIMOVIC", "ABCDEFGHIJKLMN", "WWWWWWWWWWWWWWWW"}) {
         SCOPED_TRACE(surname);
-        headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-        game::Game app(hp.platform);
-        app.start();
+        fixtures::HeadlessApp t;
+        auto& app = t.app;
         app.save_system().load();
         app.save_system().set_player_field(10, "SURNAME", surname);
         app.save_system().save();
