@@ -78,8 +78,8 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
 int main(int, char** argv) {
     try {
         platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
-        platform::Renderer renderer(sdl.assets, sdl.fonts);
         game::Game app(sdl.platform);
+        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas);
         app.start();
         run(app, sdl, renderer);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "shell/shipped_data.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/ui/layout_loader.h"
+#include "progress/save_system.h"
 #include "shell/services.h"
 
 namespace modes {
@@ -15,7 +16,9 @@ int level_of(const ui::Control& button) {
     const char* first = button.name.data();
     const char* last = first + button.name.size();
     auto [end, ec] = std::from_chars(first, last, level);
-    if (ec != std::errc() || end != last || level < 1 || level > 33) return 0;
+    if (ec != std::errc() || end != last || level < progress::kFirstLevel ||
+        level > progress::kLastLevel)
+        return 0;
     return level;
 }
 
@@ -70,10 +73,12 @@ void Levels::treat_page(ui::Control& page) {
 }
 
 void Levels::lock_levels() {
-    for (int z = 3; z <= 33; ++z) {
+    for (int z = progress::kFirstLevel; z <= progress::kLastLevel; ++z) {
         int threshold = guessed_needed(z);
         if (threshold <= guessed_total_) continue;
-        ui::Control* button = child_named(z <= 15 ? *page1_ : *page2_, std::to_string(z));
+        // The layout decides which page holds which level.
+        ui::Control* button = child_named(*page1_, std::to_string(z));
+        if (!button) button = child_named(*page2_, std::to_string(z));
         if (!button) continue;
         button->disabled = true;
         button->text = "";

@@ -41,6 +41,10 @@ std::string score_text(int guessed, int asked) {
            percentage_text(percentage(guessed, asked)) + "%";
 }
 
+bool beats_the_game(const shell::TimeAttackRules& rules, int guessed, int asked) {
+    return percentage(guessed, asked) >= rules.beat_percentage;
+}
+
 TimeAttack::TimeAttack(shell::Services& services) : RunScreen(services, "TimeAttack") {}
 
 void TimeAttack::open() {
@@ -87,7 +91,8 @@ void TimeAttack::show_time() {
 
 void TimeAttack::_on_Timer_timeout() {
     --seconds_left_;
-    if (seconds_left_ >= 1 && seconds_left_ <= 3) services_.audio.play(shell::effect::Countdown);
+    if (seconds_left_ >= 1 && seconds_left_ <= services_.rules.time_attack.countdown_from)
+        services_.audio.play(shell::effect::Countdown);
     if (seconds_left_ <= 0) {
         clock_->stop();
         game_over();
@@ -96,7 +101,7 @@ void TimeAttack::_on_Timer_timeout() {
 }
 
 void TimeAttack::on_solved() {
-    seconds_left_ += 10;
+    seconds_left_ += services_.rules.time_attack.guess_bonus;
     ++guessed_count_;
     services_.audio.play(shell::effect::InGameIndovinato);
     frame_.show_solved();
@@ -105,12 +110,12 @@ void TimeAttack::on_solved() {
 }
 
 void TimeAttack::_on_PassSx_pressed() {
-    seconds_left_ -= 10;
+    seconds_left_ -= services_.rules.time_attack.pass_penalty;
     pass_player();
 }
 
 void TimeAttack::_on_PassDx_pressed() {
-    seconds_left_ -= 10;
+    seconds_left_ -= services_.rules.time_attack.pass_penalty;
     pass_player();
 }
 
@@ -127,8 +132,8 @@ void TimeAttack::pass_player() {
 void TimeAttack::_on_NextQuestionButton_pressed() {
     services_.audio.play(shell::effect::ButtonInterfacePressed);
     if (all_asked()) {
-        if (percentage(guessed_count_, asked()) >= 80.0)
-            beat_the_game();
+        if (beats_the_game(services_.rules.time_attack, guessed_count_, asked()))
+            show_game_beaten();
         else
             game_over();
         return;
@@ -169,7 +174,7 @@ void TimeAttack::game_over() {
     }
 }
 
-void TimeAttack::beat_the_game() {
+void TimeAttack::show_game_beaten() {
     services_.platform.console.out("BEAT GAME");
     show_results_alone();
     get("HboxC").visible = false;

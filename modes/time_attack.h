@@ -8,6 +8,7 @@
 #include "modes/run_screen.h"
 #include "platform/services.h"
 #include "platform/ui/timers.h"
+#include "shell/rules.h"
 
 namespace modes {
 
@@ -20,6 +21,9 @@ double percentage(int guessed, int asked);
 std::string percentage_text(double rounded);
 // "<guessed>/<asked>=<percentage>%".
 std::string score_text(int guessed, int asked);
+// Whether a finished run with `guessed` of `asked` right beats the game: the rounded
+// percentage at least the rules' target.
+bool beats_the_game(const shell::TimeAttackRules& rules, int guessed, int asked);
 
 class TimeAttack : public RunScreen {
   public:
@@ -33,7 +37,7 @@ class TimeAttack : public RunScreen {
     void on_solved();
     void pass_player();
     void game_over();
-    void beat_the_game();
+    void show_game_beaten();
 
   private:
     void show_time();

@@ -4,9 +4,11 @@
 
 namespace puzzle {
 
-Hints::Hints(progress::SaveSystem& save_system, platform::Random& random, shell::Audio& audio,
-             ui::Screen& screen, Board& board, Frame& frame, std::function<void()> solve)
-    : save_system_(save_system),
+Hints::Hints(const shell::HintRules& prices, progress::SaveSystem& save_system,
+             platform::Random& random, shell::Audio& audio, ui::Screen& screen, Board& board,
+             Frame& frame, std::function<void()> solve)
+    : prices_(prices),
+      save_system_(save_system),
       random_(random),
       audio_(audio),
       screen_(screen),
@@ -86,11 +88,11 @@ void Hints::reveal(int x) {
 
 void Hints::_on_TogliSbagliate_pressed() {
     int key = frame_.key();
-    if (save_system_.coins() < kRemovePrice || reduced()) return;
+    if (save_system_.coins() < prices_.remove_wrong_price || reduced()) return;
     audio_.play(shell::effect::InGameIndovinato);
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
-    save_system_.set_coins(save_system_.coins() - kRemovePrice);
+    save_system_.set_coins(save_system_.coins() - prices_.remove_wrong_price);
     save_system_.mark_wrong_letters_removed(key);
     save_system_.save();
     show_coins();
@@ -103,13 +105,13 @@ void Hints::_on_MettiUna_pressed() {
     int key = frame_.key();
     int n = board_.length();
     int k = save_system_.letters_bought(key);
-    if (save_system_.coins() < kRevealPrice || k >= n) return;
+    if (save_system_.coins() < prices_.reveal_letter_price || k >= n) return;
     audio_.play(shell::effect::InGameIndovinato);
     for (int x = 0; x < n; ++x) {
         ui::Control* s = board_.slot(x);
         if (s && !s->disabled) board_.return_letter(x);
     }
-    save_system_.set_coins(save_system_.coins() - kRevealPrice);
+    save_system_.set_coins(save_system_.coins() - prices_.reveal_letter_price);
     show_coins();
     reveal(k);
     save_system_.set_letters_bought(key, k + 1);

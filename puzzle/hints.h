@@ -12,18 +12,18 @@
 #include "puzzle/board.h"
 #include "puzzle/frame.h"
 #include "shell/audio.h"
+#include "shell/rules.h"
 
 namespace puzzle {
 
 class Hints {
   public:
-    static constexpr int kRemovePrice = 20;
-    static constexpr int kRevealPrice = 10;
     static constexpr const char* kCoinLabel = "CoinLabel";
 
     // solve: the screen's solve step, which also saves the record.
-    Hints(progress::SaveSystem& save_system, platform::Random& random, shell::Audio& audio,
-          ui::Screen& screen, Board& board, Frame& frame, std::function<void()> solve);
+    Hints(const shell::HintRules& prices, progress::SaveSystem& save_system,
+          platform::Random& random, shell::Audio& audio, ui::Screen& screen, Board& board,
+          Frame& frame, std::function<void()> solve);
 
     // Wires the two buttons and takes over the board's build.
     void open();
@@ -49,6 +49,7 @@ class Hints {
     FreeTiles& free_tiles() { return reduced() ? reduced_set_ : full_set_; }
     void reveal_bought();
 
+    const shell::HintRules& prices_;
     progress::SaveSystem& save_system_;
     platform::Random& random_;
     shell::Audio& audio_;

@@ -20,4 +20,9 @@ void PuzzleScreen::key(const std::string& name) {
     board_.press_letter(name == "Space" ? " " : name);
 }
 
+std::string surname_on_show(ui::Screen* screen) {
+    auto* puzzle = dynamic_cast<PuzzleScreen*>(screen);
+    return puzzle ? puzzle->board().surname() : "";
+}
+
 }  // namespace puzzle

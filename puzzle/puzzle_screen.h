@@ -14,8 +14,6 @@ class PuzzleScreen : public ui::Screen {
   public:
     PuzzleScreen(shell::Services& services, std::string name);
 
-    // The surname on show, which the player has to spell.
-    std::string current_surname() const override { return board_.surname(); }
     Board& board() { return board_; }
     Frame& frame() { return frame_; }
 
@@ -30,5 +28,8 @@ class PuzzleScreen : public ui::Screen {
     Board board_;
     Frame frame_;
 };
+
+// The surname the current screen asks to spell; "" when no board is on show.
+std::string surname_on_show(ui::Screen* screen);
 
 }  // namespace puzzle

@@ -3,29 +3,31 @@
 #include <cmath>
 
 #include "platform/ui/layout_engine.h"
+#include "shell/shipped_data.h"
 
 namespace shell {
 
 namespace {
 
-nlohmann::json read_json_asset(platform::Assets& assets, const std::string& path) {
-    auto text = assets.read(path);
-    if (!text) return nlohmann::json::object();
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
-}
+constexpr const char* kSettingsFile = "assets/settings.json";
+constexpr const char* kDefaultRecordFile = "assets/default_record.json";
+constexpr const char* kThemeFile = "assets/layouts/theme.json";
 
 ui::Theme load_theme(platform::Assets& assets) {
-    auto text = assets.read("assets/layouts/theme.json");
-    return text ? ui::parse_theme(*text) : ui::Theme{};
+    std::string text = read_shipped_text(assets, kThemeFile);
+    try {
+        return ui::parse_theme(text);
+    } catch (const std::exception& e) {
+        throw ShippedDataError(std::string(kThemeFile) + ": " + e.what());
+    }
 }
 
 std::string probe_url(const nlohmann::json& settings) {
     auto probe = settings.find("probe");
-    if (probe != settings.end() && probe->is_object() && probe->contains("url") &&
-        (*probe)["url"].is_string())
-        return (*probe)["url"].get<std::string>();
-    return "http://example.com/";
+    if (probe == settings.end() || !probe->is_object() || !probe->contains("url") ||
+        !(*probe)["url"].is_string())
+        throw ShippedDataError(std::string(kSettingsFile) + ": probe.url is missing or not a text");
+    return (*probe)["url"].get<std::string>();
 }
 
 class FontMeasurer : public ui::Measurer {
@@ -65,14 +67,16 @@ ui::Control* scroll_parent(ui::Control* c) {
 
 App::App(platform::Platform& p)
     : platform(p),
-      settings_(read_json_asset(p.assets, "assets/settings.json")),
+      settings_(read_shipped_object(p.assets, kSettingsFile)),
+      rules_(parse_rules(settings_, kSettingsFile)),
       translator_(p.assets, p.control.preferred_locales()),
       save_(std::make_unique<progress::SaveSystem>(
-          p.files, p.device, p.console, read_json_asset(p.assets, "assets/default_record.json"))),
+          p.files, p.device, p.console, read_shipped_object(p.assets, kDefaultRecordFile))),
       audio_(p.sound),
       locale_(std::make_unique<Locale>(p.fonts, *save_, translator_)),
       app_timers_(p.clock.now_us()),
-      connection_(std::make_unique<CheckNConnection>(p.http, app_timers_, probe_url(settings_))),
+      connection_(std::make_unique<CheckNConnection>(p.http, app_timers_, probe_url(settings_),
+                                                     rules_.probe_seconds)),
       screens_(
           [&assets = p.assets](const std::string& name) {
               auto text = assets.read("assets/layouts/" + name + ".json");
@@ -80,7 +84,8 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p, translator_, *save_, audio_, *locale_, global_, *connection_, screens_} {}
+      services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_} {
+}
 
 App::~App() = default;
 
@@ -120,7 +125,7 @@ void App::layout_now() {
     ui::Screen* s = screen();
     if (!s) return;
     FontMeasurer m(platform.fonts);
-    ui::layout(s->root(), {0, 0, kWidth, kHeight}, m,
+    ui::layout(s->root(), {0, 0, rules_.canvas.x, rules_.canvas.y}, m,
                [this](const ui::Control& c) { return shown_text(c); });
 }
 
@@ -172,7 +177,7 @@ void App::pointer_down(float x, float y) {
 void App::pointer_move(float x, float y) {
     if (!drag_target_) return;
     float dy = y - down_y_;
-    if (!dragging_ && std::fabs(dy) > 24) {
+    if (!dragging_ && std::fabs(dy) > rules_.drag_threshold) {
         dragging_ = true;
         pressed_ = nullptr;  // a drag is not a press
     }

@@ -20,8 +20,6 @@ namespace shell {
 
 class App {
   public:
-    static constexpr float kWidth = 1080, kHeight = 1920;
-
     explicit App(platform::Platform& platform);
     ~App();
 
@@ -54,12 +52,14 @@ class App {
     CheckNConnection& connection() { return *connection_; }
     // What the screens are handed: every service above, and the screen switches.
     Services& services() { return services_; }
-    // App-level settings from assets/settings.json.
+    // App-level settings from assets/settings.json, and the rules among them.
     const nlohmann::json& settings() const { return settings_; }
+    const Rules& rules() const { return rules_; }
 
   private:
     void apply_pending();
     nlohmann::json settings_;
+    Rules rules_;
     ui::Translator translator_;
     std::unique_ptr<progress::SaveSystem> save_;
     Audio audio_;

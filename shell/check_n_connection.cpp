@@ -30,9 +30,10 @@ const char* outcome_message(platform::HttpOutcome o) {
     }
 }
 
-CheckNConnection::CheckNConnection(platform::Http& http, ui::TimerSet& app_timers, std::string url)
+CheckNConnection::CheckNConnection(platform::Http& http, ui::TimerSet& app_timers, std::string url,
+                                   double tick_seconds)
     : http_(http), url_(std::move(url)) {
-    app_timers.create(kTickSeconds, false, [this] { tick(); }).start();
+    app_timers.create(tick_seconds, false, [this] { tick(); }).start();
 }
 
 void CheckNConnection::tick() {

@@ -1,5 +1,5 @@
 #pragma once
-// The connection probe: every 3 seconds one GET of the probe address, its end turned into
+// The connection probe: every few seconds one GET of the probe address, its end turned into
 // one of three events on the frame loop.
 
 #include <string>
@@ -12,9 +12,8 @@ namespace shell {
 
 class CheckNConnection {
   public:
-    static constexpr double kTickSeconds = 3.0;
-
-    CheckNConnection(platform::Http& http, ui::TimerSet& app_timers, std::string url);
+    CheckNConnection(platform::Http& http, ui::TimerSet& app_timers, std::string url,
+                     double tick_seconds);
 
     ui::Signal<> connection_success;
     ui::Signal<int, std::string> error_connection_failed;

@@ -50,7 +50,7 @@ void MainMenu::open() {
         if (save.is_guessed(key)) ++guessed_count_;
 
     collect_font_users();
-    set_spacer("spacer_open", 900);
+    set_spacer("spacer_open");
 }
 
 void MainMenu::find_controls() {
@@ -132,13 +132,13 @@ void MainMenu::key(const std::string& name) {
     if (name == "Escape" && !start_panel_->visible) services_.change_screen("MainMenu");
 }
 
-void MainMenu::set_spacer(const char* setting, float fallback_h) {
-    ui::Vec2 size{1080, fallback_h};
+void MainMenu::set_spacer(const char* setting) {
     auto it = settings().find(setting);
-    if (it != settings().end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
-        (*it)[1].is_number())
-        size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    top_spacer_->min_size = size;
+    if (it == settings().end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+        !(*it)[1].is_number())
+        throw ui::LayoutError("screen MainMenu: its layout settings have no [width, height] " +
+                              std::string(setting));
+    top_spacer_->min_size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
 void MainMenu::show_buttons(ui::Control& panel, ui::Control& except, bool shown) {
@@ -171,20 +171,20 @@ void MainMenu::_on_MainMenu_pressed() {
 }
 
 void MainMenu::gate(const std::string& mode_screen) {
-    if (guessed_count_ >= kModesGate) {
+    if (guessed_count_ >= services_.rules.modes_gate) {
         services_.change_screen(mode_screen);
         return;
     }
     std::string text = services_.translator.tr("menu.info");
-    replace_all(text, "{need}", std::to_string(kModesGate));
+    replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
     replace_all(text, "{count}", std::to_string(guessed_count_));
     info_label_->text = text;
-    set_spacer("spacer_panel", 850);
+    set_spacer("spacer_panel");
     show_buttons(*pressed_play_, *info_, false);
 }
 
 void MainMenu::_on_Ok_pressed() {
-    set_spacer("spacer_open", 900);
+    set_spacer("spacer_open");
     show_buttons(*pressed_play_, *info_, true);
 }
 
@@ -213,12 +213,12 @@ void MainMenu::_on_LanguagesBack_pressed() {
 }
 
 void MainMenu::_on_ResetProgress_pressed() {
-    set_spacer("spacer_panel", 850);
+    set_spacer("spacer_panel");
     show_buttons(*options_, *confirm_, false);
 }
 
 void MainMenu::_on_NoButton_pressed() {
-    set_spacer("spacer_open", 900);
+    set_spacer("spacer_open");
     show_buttons(*options_, *confirm_, true);
 }
 

@@ -13,9 +13,6 @@ struct Services;
 
 class MainMenu : public ui::Screen {
   public:
-    // Guessed players needed to enter random ten and time attack.
-    static constexpr int kModesGate = 80;
-
     explicit MainMenu(Services& services) : ui::Screen("MainMenu"), services_(services) {}
     void open() override;
     void update() override;
@@ -48,7 +45,7 @@ class MainMenu : public ui::Screen {
     void _on_Quit_pressed();
 
     void gate(const std::string& mode_screen);
-    void set_spacer(const char* setting, float fallback_h);
+    void set_spacer(const char* setting);
     // The play panel's four buttons, or the options panel's five.
     void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
 

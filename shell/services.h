@@ -13,11 +13,13 @@
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
 #include "shell/locale.h"
+#include "shell/rules.h"
 
 namespace shell {
 
 struct Services {
     platform::Platform& platform;
+    const Rules& rules;
     ui::Translator& translator;
     progress::SaveSystem& save_system;
     Audio& audio;

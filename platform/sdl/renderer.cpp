@@ -93,8 +93,16 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions o)
-    : assets_(assets), icon_(o.icon ? o.icon : ""), fonts_(fonts) {
+Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions o)
+    : canvas_w_(canvas.x),
+      canvas_h_(canvas.y),
+      assets_(assets),
+      icon_(o.icon ? o.icon : ""),
+      fonts_(fonts) {
+    if (o.width <= 0 || o.height <= 0) {
+        o.width = static_cast<int>(canvas.x / 2);
+        o.height = static_cast<int>(canvas.y / 2);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     IMG_Init(IMG_INIT_WEBP | IMG_INIT_PNG);
@@ -131,10 +139,10 @@ Renderer::~Renderer() {
 void Renderer::update_view() {
     SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
     float s =
-        std::min(static_cast<float>(out_w_) / kCanvasW, static_cast<float>(out_h_) / kCanvasH);
+        std::min(static_cast<float>(out_w_) / canvas_w_, static_cast<float>(out_h_) / canvas_h_);
     view_.scale = s > 0 ? s : 1;
-    view_.ox = std::floor((static_cast<float>(out_w_) - kCanvasW * view_.scale) / 2);
-    view_.oy = std::floor((static_cast<float>(out_h_) - kCanvasH * view_.scale) / 2);
+    view_.ox = std::floor((static_cast<float>(out_w_) - canvas_w_ * view_.scale) / 2);
+    view_.oy = std::floor((static_cast<float>(out_h_) - canvas_h_ * view_.scale) / 2);
 }
 
 ui::Vec2 Renderer::to_canvas(float wx, float wy) const {
@@ -168,8 +176,8 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(renderer_);
     SDL_Rect canvas{static_cast<int>(view_.ox), static_cast<int>(view_.oy),
-                    static_cast<int>(std::ceil(kCanvasW * view_.scale)),
-                    static_cast<int>(std::ceil(kCanvasH * view_.scale))};
+                    static_cast<int>(std::ceil(canvas_w_ * view_.scale)),
+                    static_cast<int>(std::ceil(canvas_h_ * view_.scale))};
     SDL_RenderSetClipRect(renderer_, &canvas);
     draw_control(root, shown, held, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -294,7 +302,7 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
     // A caption wider than its room, or than the canvas (a long title in a wide script),
     // is scaled down to fit rather than cut off at the screen's edges.
-    float canvas_w = (1080.0f - 2 * kEdgeMargin) * view_.scale;
+    float canvas_w = (canvas_w_ - 2 * kEdgeMargin) * view_.scale;
     float room = std::min(area.w > 0 ? area.w : canvas_w, canvas_w);
     if (w > room && room > 0) {
         float k = room / w;

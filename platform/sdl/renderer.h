@@ -1,5 +1,5 @@
 #pragma once
-// The window and the drawing of a control tree on the letterboxed 1080 x 1920 canvas.
+// The window and the drawing of a control tree on the game's letterboxed canvas.
 // A frame that would look exactly like the last one is neither drawn nor presented.
 
 #include <SDL.h>
@@ -16,17 +16,17 @@
 namespace platform {
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    // 0: half the canvas.
+    int width = 0, height = 0;
     const char* title = "Surname Quiz";
     const char* icon = "assets/icon.png";
 };
 
 class Renderer {
   public:
-    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
-
-    // Throws when no window or renderer can be made.
-    Renderer(const Assets& assets, TtfFonts& fonts, WindowOptions options = {});
+    // canvas: the logical size the layouts are drawn on. Throws when no window or renderer
+    // can be made.
+    Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -48,6 +48,7 @@ class Renderer {
     uint64_t frames_drawn() const { return frames_drawn_; }
 
   private:
+    float canvas_w_, canvas_h_;
     struct View {
         float scale = 1, ox = 0, oy = 0;
     };

@@ -1,5 +1,6 @@
 #pragma once
-// Opens web addresses in the system browser; anything but http/https is refused.
+// Opens web addresses in the system browser. Which addresses may open is the game's rule,
+// checked before one reaches here.
 
 #include "platform/services.h"
 
@@ -13,8 +14,5 @@ class SdlBrowser : public Browser {
   private:
     Console& console_;
 };
-
-// True for an http:// or https:// address with a host and no spaces or control bytes.
-bool is_http_address(const std::string& url);
 
 }  // namespace platform

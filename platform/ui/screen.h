@@ -36,8 +36,6 @@ class Screen {
     virtual void update() {}
     // A physical key: a letter ("A", "É"), "Backspace" or "Escape".
     virtual void key(const std::string& /*name*/) {}
-    // The surname being spelled on a puzzle screen ("" elsewhere); lets tests type the answer.
-    virtual std::string current_surname() const { return {}; }
 
     Control& root() { return *root_; }
     // Strict lookup: a control the screen needs and its layout lacks fails loudly.

@@ -13,6 +13,7 @@
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 #include "puzzle/board.h"
+#include "puzzle/puzzle_screen.h"
 
 namespace scenario {
 
@@ -291,7 +292,7 @@ class Runner {
 
     bool answer(std::string& error) {
         if (!need_screen(error)) return false;
-        auto chars = puzzle::characters(app_->screen()->current_surname());
+        auto chars = puzzle::characters(puzzle::surname_on_show(app_->screen()));
         if (chars.empty()) {
             error = "expected a puzzle screen with a surname, found " + app_->screen()->name();
             return false;
@@ -301,7 +302,7 @@ class Runner {
             ui::Control* slot = app_->screen()->find("ButtonU" + std::to_string(k));
             if (slot && (slot->disabled || !slot->text.empty())) continue;
             if (!type_text(chars[k], error)) return false;
-            if (!app_->screen() || app_->screen()->current_surname().empty()) break;
+            if (puzzle::surname_on_show(app_->screen()).empty()) break;
         }
         return true;
     }

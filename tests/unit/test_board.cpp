@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "game/game.h"
+#include "headless_app.h"
 #include "modes/player.h"
 #include "platform/headless/headless.h"
 #include "progress/save_store.h"
@@ -37,12 +37,8 @@ TEST(Characters, OneEntryPerCodePoint) {
 }
 
 // The app on the headless platform with a saved record, opened on one player.
-struct PlayerFixture : ::testing::Test {
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
-
+struct PlayerFixture : ::testing::Test, fixtures::HeadlessApp {
     void SetUp() override {
-        app.start();
         app.save_system().load();  // the first run's file
     }
     void open(int key, uint64_t seed = 1) {
@@ -57,8 +53,6 @@ struct PlayerFixture : ::testing::Test {
         app.save_system().set_player_field(key, field, std::move(value));
     }
     modes::Player& player() { return dynamic_cast<modes::Player&>(*app.screen()); }
-    ui::Control& get(const std::string& name) { return app.screen()->get(name); }
-    ui::Control* find(const std::string& name) { return app.screen()->find(name); }
     json on_disk() {
         progress::SaveStore store(hp.files, hp.device, progress::SaveSystem::kFileName);
         return store.read().value;

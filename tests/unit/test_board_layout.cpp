@@ -5,8 +5,7 @@
 
 #include <map>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 #include "platform/ui/layout_loader.h"
 #include "puzzle/board.h"
 
@@ -22,9 +21,8 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
     for (const char* surname :
          {"ABC", "VAN DIJK", "IBRAHIMOVIC", "ABCDEFGHIJKLMN", "WWWWWWWWWWWWWWWW"}) {
         SCOPED_TRACE(surname);
-        headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-        game::Game app(hp.platform);
-        app.start();
+        fixtures::HeadlessApp t;
+        auto& app = t.app;
         app.save_system().load();
         app.save_system().set_player_field(10, "SURNAME", surname);
         app.save_system().save();
@@ -47,8 +45,8 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
             ASSERT_GT(r.w, 0) << boxes[i]->name;
             ASSERT_GE(r.x, 0) << boxes[i]->name;
             ASSERT_GE(r.y, 0) << boxes[i]->name;
-            ASSERT_LE(r.x + r.w, shell::App::kWidth) << boxes[i]->name;
-            ASSERT_LE(r.y + r.h, shell::App::kHeight) << boxes[i]->name;
+            ASSERT_LE(r.x + r.w, app.rules().canvas.x) << boxes[i]->name;
+            ASSERT_LE(r.y + r.h, app.rules().canvas.y) << boxes[i]->name;
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 ASSERT_FALSE(overlap(r, boxes[j]->rect))
                     << boxes[i]->name << " and " << boxes[j]->name;

@@ -21,7 +21,7 @@ struct Heard {
 struct ProbeRig {
     headless::ScriptedHttp http;
     ui::TimerSet timers{0};
-    shell::CheckNConnection probe{http, timers, "http://probe.test/"};
+    shell::CheckNConnection probe{http, timers, "http://probe.test/", 3};
     Heard heard;
     int64_t now = 0;
     std::vector<ui::Subscription> subs;

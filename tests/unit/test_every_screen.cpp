@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 #include "platform/ui/layout_loader.h"
 
 namespace {
@@ -21,23 +20,14 @@ std::string slurp(const std::filesystem::path& p) {
 
 // Opens the screen on a record where every player is guessed, as a full game would be.
 void open_screen(const std::string& name) {
-    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    game::Game app(hp.platform);
-    app.start();
-    auto& save = app.save_system();
-    for (int k = 10; k <= 339; ++k)
-        save.set_player_field(k, "INDOVINATO", "true");
-    save.save();
-    app.global().chosen_level = 12;
-    app.global().chosen_index = 3;
-    app.change_screen(name);
-    app.frame();
-    ASSERT_NE(app.screen(), nullptr);
+    fixtures::HeadlessApp t;
+    t.guess(10, 339);
+    t.app.global().chosen_level = 12;
+    t.app.global().chosen_index = 3;
+    t.open(name);
+    ASSERT_NE(t.app.screen(), nullptr);
     // Run a few seconds of frames so per-frame updates and timers touch their controls too.
-    for (int i = 1; i <= 300; ++i) {
-        hp.clock.set(i * 1000000LL / 60);
-        app.frame();
-    }
+    t.run(5);
 }
 
 TEST(EveryScreen, OpensOnItsLayout) {

@@ -9,35 +9,16 @@
 #include <filesystem>
 #include <string>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 
 namespace {
 
 // A started app with the players 10 .. 10 + guessed - 1 marked guessed.
-struct Game {
-    explicit Game(int guessed, const std::string& root = QUIZ_SOURCE_DIR)
-        : hp(root), app(hp.platform) {
-        app.start();
-        auto& save = app.save_system();
-        for (int key = 10; key < 10 + guessed; ++key)
-            save.set_player_field(key, "INDOVINATO", "true");
+struct Game : fixtures::HeadlessApp {
+    explicit Game(int guessed, const std::string& root = QUIZ_SOURCE_DIR) : HeadlessApp(root) {
+        guess(10, 9 + guessed);
     }
-    void open(const std::string& screen) {
-        app.change_screen(screen);
-        step();
-    }
-    void step() {
-        now += 1000000 / 60;
-        hp.clock.set(now);
-        app.frame();
-    }
-    ui::Control& get(const std::string& name) { return app.screen()->get(name); }
-    ui::Control* find(const std::string& name) { return app.screen()->find(name); }
-
-    headless::HeadlessPlatform hp;
-    game::Game app;
-    int64_t now = 0;
+    void step() { frame(); }
 };
 
 struct MapCase {

@@ -6,24 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 
 namespace {
 
-class Menu : public ::testing::Test {
+class Menu : public ::testing::Test, protected fixtures::HeadlessApp {
   protected:
     void SetUp() override {
-        app.start();
         press("Ok");
         frame();
         ASSERT_EQ(app.screen()->name(), "MainMenu");
-    }
-
-    void frame() {
-        now += 1000000 / 60;
-        hp.clock.set(now);
-        app.frame();
     }
 
     // A button by path: each step is a descendant of the one before, buttons preferred.
@@ -49,10 +41,6 @@ class Menu : public ::testing::Test {
 
     void press(const std::string& path) { ASSERT_TRUE(app.press(control(path))) << path; }
     float spacer_height() { return control("SpazioAlto").min_size.y; }
-
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
-    int64_t now = 0;
 };
 
 TEST_F(Menu, TopSpacerFollowsTheViews) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "modes/time_attack.h"
+#include "shell/rules.h"
 
 namespace {
 
@@ -26,12 +30,20 @@ TEST(Percentage, ScoreTextOfEveryExample) {
     }
 }
 
-TEST(Percentage, EightyPercentMeansFourInFive) {
-    // The end check compares the rounded value with 80.0; over every count that can occur it
-    // must agree with "at least four of every five guessed".
+shell::Rules shipped_rules() {
+    std::ifstream in(std::string(QUIZ_SOURCE_DIR) + "/assets/settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return shell::parse_rules(nlohmann::json::parse(text.str()), "assets/settings.json");
+}
+
+TEST(Percentage, TheShippedTargetMeansFourInFive) {
+    // The game's own end check with the shipped rules, over every count that can occur, must
+    // agree with "at least four of every five guessed".
+    const auto rules = shipped_rules().time_attack;
     for (int asked = 1; asked <= 330; ++asked)
         for (int guessed = 0; guessed <= asked; ++guessed)
-            ASSERT_EQ(modes::percentage(guessed, asked) >= 80.0, 5 * guessed >= 4 * asked)
+            ASSERT_EQ(modes::beats_the_game(rules, guessed, asked), 5 * guessed >= 4 * asked)
                 << guessed << "/" << asked;
 }
 

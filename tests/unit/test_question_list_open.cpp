@@ -3,27 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 
 namespace {
 
 std::string opened_with(const std::string& screen, int guessed) {
-    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    game::Game app(hp.platform);
-    app.start();
-    auto& save = app.save_system();
-    for (int k = 200; k < 200 + guessed; ++k)
-        save.set_player_field(k, "INDOVINATO", "true");
-    save.save();
-    app.change_screen(screen);
-    app.frame();
+    fixtures::HeadlessApp t;
+    t.guess(200, 199 + guessed);
+    t.open(screen);
     // A few seconds on, so that a clock left running would show itself.
-    for (int i = 1; i <= 180; ++i) {
-        hp.clock.set(i * 1000000LL / 60);
-        app.frame();
-    }
-    return app.screen() ? app.screen()->name() : "";
+    t.run(3);
+    return t.screen();
 }
 
 TEST(ModesOpen, TooFewGuessedGoBackToTheMenu) {
@@ -45,13 +35,10 @@ TEST(ModesOpen, TooFewGuessedGoBackToTheMenu) {
 
 TEST(ModesOpen, ARunOfOneEndsByItsOwnRules) {
     // One guessed player: the only question is the last, so a pass ends the run at once.
-    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
-    game::Game app(hp.platform);
-    app.start();
-    app.save_system().set_player_field(123, "INDOVINATO", "true");
-    app.save_system().save();
-    app.change_screen("TimeAttack");
-    app.frame();
+    fixtures::HeadlessApp t;
+    t.guess(123, 123);
+    t.open("TimeAttack");
+    auto& app = t.app;
     ASSERT_EQ(app.screen()->name(), "TimeAttack");
     EXPECT_EQ(app.screen()->get("Img").image, "pg.zip:123.webp");
     ASSERT_TRUE(app.press(app.screen()->get("PassSx")));

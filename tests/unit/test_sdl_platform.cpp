@@ -357,23 +357,6 @@ TEST(SdlKeys, TypedLettersBecomeCapitalKeyNames) {
         EXPECT_EQ(platform::letter_keys(c.typed), c.keys) << c.typed;
 }
 
-TEST(SdlBrowser, OnlyHttpAndHttpsAddressesOpen) {
-    struct Case {
-        const char* url;
-        bool ok;
-    } cases[] = {{"https://en.wikipedia.org/wiki/X", true},
-                 {"HTTP://example.com/", true},
-                 {"file:///etc/passwd", false},
-                 {"javascript:alert(1)", false},
-                 {"https://", false},
-                 {"https:///path", false},
-                 {"https://exa mple.com", false},
-                 {"https://example.com/\n", false},
-                 {"", false}};
-    for (auto& c : cases)
-        EXPECT_EQ(platform::is_http_address(c.url), c.ok) << c.url;
-}
-
 TEST(SdlAssets, PackPathsMapIntoTheirMountPoint) {
     EXPECT_EQ(platform::virtual_path("pg.zip:100.webp"), "pg.zip/100.webp");
     EXPECT_EQ(platform::virtual_path("assets/pics/check.webp"), "assets/pics/check.webp");

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "platform/headless/headless.h"
+#include "headless_app.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 #include "puzzle/board.h"
+#include "puzzle/puzzle_screen.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ const std::vector<std::string>& odd_records() {
     return records;
 }
 
-struct Soak {
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
+struct Soak : fixtures::HeadlessApp {
     std::mt19937_64 rng{20261230};
     std::set<int> guesses;  // keys solved since the file last got foreign content
     std::map<std::string, int> visits;
@@ -85,7 +83,7 @@ struct Soak {
     void type_something() {
         static const std::vector<std::string> keys = {"A", "E", "I",         "O",      "R", "S",
                                                       "N", "É", "Backspace", "Escape", " "};
-        std::string surname = app.screen()->current_surname();
+        std::string surname = puzzle::surname_on_show(app.screen());
         if (!surname.empty() && pick(3) == 0) {
             // Type the right next letter now and then, so boards actually get solved.
             std::vector<std::string> chars = puzzle::characters(surname);
@@ -98,7 +96,7 @@ struct Soak {
                 }
             }
             for (size_t k = 0; k < chars.size(); ++k) {
-                if (!app.screen() || app.screen()->current_surname() != surname) return;
+                if (puzzle::surname_on_show(app.screen()) != surname) return;
                 ui::Control* slot = app.screen()->find("ButtonU" + std::to_string(k));
                 if (slot && slot->text.empty() && !slot->disabled) {
                     app.key(chars[k]);
@@ -144,18 +142,14 @@ struct Soak {
         if (solved && solved->visible && app.save_system().is_guessed(key)) guesses.insert(key);
     }
 
-    void run() {
-        app.start();
+    void play() {
         for (int i = 0; i < kActions; ++i) {
             ASSERT_NE(app.screen(), nullptr);
             ++visits[app.screen()->name()];
             if (i == kActions / 2) {
                 // Second half: a player far enough in for random ten and time attack.
                 second_half = true;
-                auto& save = app.save_system();
-                for (int k = 10; k <= 129; ++k)
-                    save.set_player_field(k, "INDOVINATO", "true");
-                save.save();
+                guess(10, 129);
             }
             // The network comes and goes.
             if (pick(500) == 0)
@@ -177,7 +171,7 @@ struct Soak {
 
 TEST(Soak, RandomPlayerNeverCrashesAndKeepsItsGuesses) {
     Soak soak;
-    ASSERT_NO_THROW(soak.run());
+    ASSERT_NO_THROW(soak.play());
     // One more write-through save, as the next guess or hint would make.
     soak.app.save_system().save();
     progress::SaveStore store(soak.hp.files, soak.hp.device, progress::SaveSystem::kFileName);
@@ -195,6 +189,9 @@ TEST(Soak, RandomPlayerNeverCrashesAndKeepsItsGuesses) {
     for (auto& [name, n] : soak.visits)
         std::cout << " " << name << "=" << n;
     std::cout << "\n";
+    // A soak that never reached a screen has not tried it.
+    for (const auto& name : soak.app.screens().names())
+        EXPECT_GT(soak.visits[name], 0) << name << " was never reached";
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "shell/web.h"
+
+namespace {
+
+TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostPass) {
+    struct Case {
+        std::string url;
+        bool ok;
+    } cases[] = {
+        {"https://en.wikipedia.org/wiki/X", true},
+        {"http://example.com", true},
+        {"HTTP://example.com/", true},
+        {"HtTpS://example.com/a?b=c#d", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com/", false},
+        {"https:example.com", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://exa mple.com", false},
+        {"https://example.com/\n", false},
+        {"https://example.com/\x7f", false},
+        {"https://example.com/\tx", false},
+        {" https://example.com/", false},
+        {"", false},
+        {"https://example.com/" + std::string(2048 - 20, 'a'), true},
+        {"https://example.com/" + std::string(2049 - 20, 'a'), false},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(shell::is_web_address(c.url), c.ok) << c.url;
+}
+
+TEST(WebAddress, ARefusedAddressNeverReachesTheBrowser) {
+    headless::RecordingBrowser browser;
+    headless::RecordingConsole console;
+    shell::open_web_address(browser, console, "file:///etc/passwd");
+    shell::open_web_address(browser, console, "https://example.com/");
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_EQ(browser.opened[0], "https://example.com/");
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].text, "Refused to open an address that is not http or https");
+}
+
+}  // namespace
