@@ -82,7 +82,8 @@ int main(int, char** argv) {
         platform::SdlPlatform sdl(
             argv[0], {{QUIZ_INSTALLED_ASSETS, ".", "..", "../.."}, "assets/settings.json"});
         game::Game app(sdl.platform);
-        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas);
+        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
+                                    app.screens().theme());
         app.start();
         run(app, sdl, renderer);
     } catch (const std::exception& e) {
