@@ -77,9 +77,13 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
 
 int main(int, char** argv) {
     try {
-        platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
+        // Installed, the assets sit in the data folder beside bin/; in a build folder
+        // (build/<preset>/) they are the source tree's, two levels up.
+        platform::SdlPlatform sdl(
+            argv[0], {{QUIZ_INSTALLED_ASSETS, ".", "..", "../.."}, "assets/settings.json"});
         game::Game app(sdl.platform);
-        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas);
+        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
+                                    app.screens().theme());
         app.start();
         run(app, sdl, renderer);
     } catch (const std::exception& e) {

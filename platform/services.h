@@ -69,6 +69,8 @@ class Assets {
 class Sound {
   public:
     virtual ~Sound() = default;
+    // The effects the game will play, each from assets/sounds/<name>.wav; told once, at start.
+    virtual void use_effects(const std::vector<std::string>& names) = 0;
     virtual void play(const std::string& effect) = 0;
     virtual void set_muted(bool muted) = 0;
     virtual bool muted() const = 0;

@@ -1,8 +1,11 @@
 #include "shell/audio.h"
 
+#include <iterator>
+
 namespace shell {
 
 Audio::Audio(platform::Sound& sound) : sound_(sound) {
+    sound_.use_effects({std::begin(effect::kAll), std::end(effect::kAll)});
     sound_.set_muted(false);
 }
 

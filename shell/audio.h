@@ -15,6 +15,13 @@ inline constexpr const char* InGameLetteraTolta = "InGameLetteraTolta";
 inline constexpr const char* InGameIndovinato = "InGameIndovinato";
 inline constexpr const char* Vento = "Vento";
 inline constexpr const char* Countdown = "Countdown";
+// Every effect above, as the sound output is told them at start.
+inline constexpr const char* kAll[] = {ButtonInterfacePressed,
+                                       InGameLetteraMessa,
+                                       InGameLetteraTolta,
+                                       InGameIndovinato,
+                                       Vento,
+                                       Countdown};
 }  // namespace effect
 
 class Audio {

@@ -92,8 +92,10 @@ class DirAssets : public platform::Assets {
 
 class RecordingSound : public platform::Sound {
   public:
+    void use_effects(const std::vector<std::string>& names) override { effects = names; }
     void play(const std::string& effect) override { started.push_back(effect); }
     void set_muted(bool m) override { muted_ = m; }
+    std::vector<std::string> effects;
     bool muted() const override { return muted_; }
     std::vector<std::string> started;
 

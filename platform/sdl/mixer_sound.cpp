@@ -7,12 +7,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kEffects[] = {"ButtonInterfacePressed",
-                                    "InGameLetteraMessa",
-                                    "InGameLetteraTolta",
-                                    "InGameIndovinato",
-                                    "Vento",
-                                    "Countdown"};
 constexpr int kChannels = 16;
 
 }  // namespace
@@ -29,8 +23,8 @@ void MixerSound::start() {
     Mix_AllocateChannels(kChannels);
     // A mute set before the device was open.
     Mix_Volume(-1, muted_ ? 0 : MIX_MAX_VOLUME);
-    for (const char* name : kEffects) {
-        auto bytes = assets_.read(std::string("assets/sounds/") + name + ".wav");
+    for (const std::string& name : names_) {
+        auto bytes = assets_.read("assets/sounds/" + name + ".wav");
         Mix_Chunk* chunk =
             bytes ? Mix_LoadWAV_RW(
                         SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
@@ -38,7 +32,7 @@ void MixerSound::start() {
         if (chunk)
             chunks_[name] = chunk;
         else
-            console_.err(std::string("Cannot load the sound ") + name);
+            console_.err("Cannot load the sound " + name);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The six effects on SDL_mixer, loaded once; the master mute sets every channel's volume.
+// The game's effects on SDL_mixer, loaded once; the master mute sets every channel's volume.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -21,6 +22,7 @@ class MixerSound : public Sound {
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
 
+    void use_effects(const std::vector<std::string>& names) override { names_ = names; }
     void play(const std::string& effect) override;
     void set_muted(bool muted) override;
     bool muted() const override { return muted_; }
@@ -31,6 +33,7 @@ class MixerSound : public Sound {
     bool started_ = false;
     bool open_ = false;
     bool muted_ = false;
+    std::vector<std::string> names_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 

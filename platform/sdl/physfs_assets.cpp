@@ -14,25 +14,21 @@ std::string last_error() {
     return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
 }
 
-bool holds_assets(const std::filesystem::path& dir) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(dir / "assets" / "layouts" / "Splash.json", ec);
-}
-
 }  // namespace
 
-std::string find_asset_root(const std::string& fallback) {
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path dir(base);
-        SDL_free(base);
-        for (int up = 0; up < 4 && !dir.empty(); ++up) {
-            if (holds_assets(dir)) return dir.string();
-            auto parent = dir.parent_path();
-            if (parent == dir) break;
-            dir = parent;
-        }
+std::string find_asset_root(const AssetSearch& search) {
+    char* base_path = SDL_GetBasePath();
+    if (!base_path) throw std::runtime_error(std::string("no program folder: ") + SDL_GetError());
+    std::filesystem::path base(base_path);
+    SDL_free(base_path);
+    std::string tried;
+    for (const std::string& place : search.places) {
+        std::error_code ec;
+        auto dir = std::filesystem::weakly_canonical(base / place, ec);
+        if (!ec && std::filesystem::is_regular_file(dir / search.marker, ec)) return dir.string();
+        tried += (tried.empty() ? "" : ", ") + (base / place).lexically_normal().string();
     }
-    return fallback;
+    throw std::runtime_error("no " + search.marker + " in " + tried);
 }
 
 std::string virtual_path(const std::string& path) {

@@ -3,6 +3,7 @@
 // PhysicsFS refuses ".." and absolute paths, so no asset path leaves the sandbox.
 
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -26,8 +27,16 @@ class PhysfsAssets : public Assets {
     std::string root_;
 };
 
-// The directory holding assets/ next to the executable or above it, else the fallback.
-std::string find_asset_root(const std::string& fallback);
+// Where to look for the directory that holds assets/, relative to the program's own folder.
+struct AssetSearch {
+    // Tried in order, each relative to the program's folder ("../share/x", "..").
+    std::vector<std::string> places;
+    // A file under the root that only the right directory holds ("assets/settings.json").
+    std::string marker;
+};
+
+// The first place that holds the marker; throws naming every place tried when none does.
+std::string find_asset_root(const AssetSearch& search);
 // "pg.zip:100.webp" -> "pg.zip/100.webp"; other paths unchanged.
 std::string virtual_path(const std::string& path);
 

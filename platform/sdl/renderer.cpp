@@ -11,10 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr SDL_Color kBars{8, 36, 23, 255};           // letterbox bars
-constexpr SDL_Color kLabelText{255, 255, 255, 255};  // on the game's dark green
-constexpr SDL_Color kButtonText{20, 48, 31, 255};
-constexpr SDL_Color kButtonFace{255, 255, 255, 255};
 constexpr float kButtonRadius = 32;
 constexpr float kShadowDrop = 10, kShadowBlur = 30, kPressDrop = 4;
 
@@ -93,9 +89,14 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions o)
+Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const ui::Theme& theme,
+                   WindowOptions o)
     : canvas_w_(canvas.x),
       canvas_h_(canvas.y),
+      bars_(sdl(theme.colors.bars)),
+      label_text_(sdl(theme.colors.label_text)),
+      button_text_(sdl(theme.colors.button_text)),
+      button_face_(sdl(theme.colors.button_face)),
       assets_(assets),
       icon_(o.icon ? o.icon : ""),
       fonts_(fonts) {
@@ -114,7 +115,7 @@ Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, Windo
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    textures_ = std::make_unique<TextureCache>(renderer_, assets, fonts);
+    textures_ = std::make_unique<TextureCache>(renderer_, assets, fonts, theme.pixel_art);
     shapes_ = std::make_unique<ShapeBatch>(renderer_);
     update_view();
 }
@@ -173,7 +174,7 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
     if (hash == last_hash_) return false;
     last_hash_ = hash;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
     SDL_RenderClear(renderer_);
     SDL_Rect canvas{static_cast<int>(view_.ox), static_cast<int>(view_.oy),
                     static_cast<int>(std::ceil(canvas_w_ * view_.scale)),
@@ -201,7 +202,7 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
             if (is_held && !c.flat) r.y += kPressDrop * s;
             std::string text = shown(c);
             if (!text.empty()) {
-                SDL_Color fg = c.style.fg ? sdl(*c.style.fg) : kButtonText;
+                SDL_Color fg = c.style.fg ? sdl(*c.style.fg) : button_text_;
                 if (c.disabled)
                     fg = c.style.fg_disabled ? sdl(*c.style.fg_disabled)
                                              : SDL_Color{fg.r, fg.g, fg.b, 110};
@@ -224,7 +225,7 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
                 SDL_FRect area{r.x + c.margin[0] * s, r.y + c.margin[1] * s,
                                r.w - (c.margin[0] + c.margin[2]) * s,
                                r.h - (c.margin[1] + c.margin[3]) * s};
-                draw_text(c, text, area, c.style.fg ? sdl(*c.style.fg) : kLabelText);
+                draw_text(c, text, area, c.style.fg ? sdl(*c.style.fg) : label_text_);
             }
             break;
         }
@@ -258,7 +259,7 @@ void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_l
     }
     if (!st.bg && !button) return;
     float s = view_.scale;
-    SDL_Color bg = st.bg ? sdl(*st.bg) : kButtonFace;
+    SDL_Color bg = st.bg ? sdl(*st.bg) : button_face_;
     if (button && c.disabled)
         bg = st.bg_disabled ? sdl(*st.bg_disabled) : SDL_Color{bg.r, bg.g, bg.b, 90};
     else if (pressed_look)

@@ -12,6 +12,7 @@
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/layout_engine.h"
+#include "platform/ui/layout_loader.h"
 
 namespace platform {
 
@@ -24,9 +25,10 @@ struct WindowOptions {
 
 class Renderer {
   public:
-    // canvas: the logical size the layouts are drawn on. Throws when no window or renderer
-    // can be made.
-    Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions options = {});
+    // canvas: the logical size the layouts are drawn on; theme: the colours where a control
+    // names none, and which images are pixel art. Throws when no window or renderer can be made.
+    Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const ui::Theme& theme,
+             WindowOptions options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -49,6 +51,7 @@ class Renderer {
 
   private:
     float canvas_w_, canvas_h_;
+    SDL_Color bars_, label_text_, button_text_, button_face_;
     struct View {
         float scale = 1, ox = 0, oy = 0;
     };

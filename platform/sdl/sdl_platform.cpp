@@ -33,9 +33,7 @@ HttpLimits http_limits(const Assets& assets) {
     return probe_limits(settings.is_object() ? settings : nlohmann::json::object());
 }
 
-SdlPlatform::SdlPlatform(const char* argv0, const std::string& fallback_root)
-    : assets(argv0, find_asset_root(fallback_root)),
-      files(user_data_dir()),
-      http(http_limits(assets)) {}
+SdlPlatform::SdlPlatform(const char* argv0, const AssetSearch& search)
+    : assets(argv0, find_asset_root(search)), files(user_data_dir()), http(http_limits(assets)) {}
 
 }  // namespace platform

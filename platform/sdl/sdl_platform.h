@@ -35,8 +35,8 @@ std::string user_data_dir();
 HttpLimits http_limits(const Assets& assets);
 
 struct SdlPlatform {
-    // argv0 for PhysicsFS; fallback_root: where the assets are when none lie by the program.
-    SdlPlatform(const char* argv0, const std::string& fallback_root);
+    // argv0 for PhysicsFS; search: where the program's assets may lie.
+    SdlPlatform(const char* argv0, const AssetSearch& search);
 
     SdlSession session;
     StdConsole console;

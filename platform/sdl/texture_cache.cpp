@@ -171,12 +171,12 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
         drawn_size
             ? texture_size(t.w, t.h, drawn_size(static_cast<float>(t.w), static_cast<float>(t.h)))
             : SDL_Point{t.w, t.h};
-    // Portraits are pixel art: no smoothing between their pixels.
-    bool portrait = path.rfind("pg.zip:", 0) == 0;
+    bool pixel_art = std::any_of(pixel_art_.begin(), pixel_art_.end(),
+                                 [&path](const std::string& p) { return path.rfind(p, 0) == 0; });
     SDL_Surface* upload = own;
     if (size.x < t.w || size.y < t.h) {
         SDL_Surface* small =
-            portrait ? shrink_nearest(own, size.x, size.y) : shrink_linear(own, size.x, size.y);
+            pixel_art ? shrink_nearest(own, size.x, size.y) : shrink_linear(own, size.x, size.y);
         if (small) upload = small;
     }
     t.tex = SDL_CreateTextureFromSurface(renderer_, upload);
@@ -184,7 +184,7 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
     SDL_FreeSurface(own);
     if (!t.tex) return Texture{};
     SDL_QueryTexture(t.tex, nullptr, nullptr, &t.tw, &t.th);
-    SDL_SetTextureScaleMode(t.tex, portrait ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t.tex, pixel_art ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
     return t;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/control.h"
@@ -22,8 +23,10 @@ struct Texture {
 
 class TextureCache {
   public:
-    TextureCache(SDL_Renderer* r, const Assets& assets, TtfFonts& fonts)
-        : renderer_(r), assets_(assets), fonts_(fonts) {}
+    // pixel_art: path prefixes of images drawn with no smoothing between their pixels.
+    TextureCache(SDL_Renderer* r, const Assets& assets, TtfFonts& fonts,
+                 std::vector<std::string> pixel_art = {})
+        : renderer_(r), assets_(assets), fonts_(fonts), pixel_art_(std::move(pixel_art)) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -53,6 +56,7 @@ class TextureCache {
     SDL_Renderer* renderer_;
     const Assets& assets_;
     TtfFonts& fonts_;
+    std::vector<std::string> pixel_art_;
     std::unordered_map<std::string, Entry> images_, texts_;
     uint64_t frame_ = 0;
 };

@@ -294,6 +294,31 @@ Theme parse_theme(const std::string& text) {
         if (t.default_font_size < 1 || t.default_font_size > 400)
             throw LayoutError("theme: default_font size out of range");
     }
+    if (j.contains("colors")) {
+        const json& c = j["colors"];
+        if (!c.is_object()) throw LayoutError("theme: colors must be an object");
+        auto color = [&c](const char* name, Color& into) {
+            if (!c.contains(name)) return;
+            auto parsed =
+                c[name].is_string() ? parse_color(c[name].get<std::string>()) : std::nullopt;
+            if (!parsed)
+                throw LayoutError(std::string("theme: colors.") + name + " is not a colour");
+            into = *parsed;
+        };
+        color("bars", t.colors.bars);
+        color("label_text", t.colors.label_text);
+        color("button_text", t.colors.button_text);
+        color("button_face", t.colors.button_face);
+    }
+    if (j.contains("pixel_art")) {
+        const json& p = j["pixel_art"];
+        if (!p.is_array()) throw LayoutError("theme: pixel_art must be a list of path prefixes");
+        for (const json& prefix : p) {
+            if (!prefix.is_string() || prefix.get<std::string>().empty())
+                throw LayoutError("theme: pixel_art must be a list of path prefixes");
+            t.pixel_art.push_back(prefix.get<std::string>());
+        }
+    }
     return t;
 }
 

@@ -25,6 +25,15 @@ struct Theme {
     nlohmann::json styles = nlohmann::json::object();
     std::string default_font_file;
     int default_font_size = 48;
+    // What the renderer draws where a control names no colour of its own.
+    struct Colors {
+        Color bars{0, 0, 0, 255};  // the letterbox around the canvas
+        Color label_text{255, 255, 255, 255};
+        Color button_text{0, 0, 0, 255};
+        Color button_face{255, 255, 255, 255};
+    } colors;
+    // Images whose path starts with one of these are pixel art: scaled with no smoothing.
+    std::vector<std::string> pixel_art;
 };
 
 Theme parse_theme(const std::string& text);

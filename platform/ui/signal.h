@@ -55,8 +55,6 @@ class Signal {
         }
     }
 
-    size_t listeners() const { return slots_->size(); }
-
   private:
     struct Slot {
         int id;

@@ -38,15 +38,6 @@ void Timer::resume() {
     deadline_ = set_.now() + left_;
 }
 
-void Timer::set_wait(double seconds) {
-    wait_us_ = to_us(seconds);
-}
-
-double Timer::time_left() const {
-    if (!running_) return 0;
-    return static_cast<double>(paused_ ? left_ : deadline_ - set_.now()) / 1e6;
-}
-
 Timer& TimerSet::create(double seconds, bool one_shot, std::function<void()> on_timeout) {
     timers_.push_back(
         std::unique_ptr<Timer>(new Timer(*this, seconds, one_shot, std::move(on_timeout))));

@@ -16,11 +16,6 @@ class Timer {
     void stop();
     void pause();   // keeps what is left of the interval
     void resume();  // goes on where pause left off
-    bool running() const { return running_; }
-    bool paused() const { return paused_; }
-    double wait_seconds() const { return static_cast<double>(wait_us_) / 1e6; }
-    void set_wait(double seconds);
-    double time_left() const;
 
   private:
     friend class TimerSet;

@@ -110,15 +110,13 @@ platform::HttpOutcome failure_outcome(int code) {
     return known ? static_cast<platform::HttpOutcome>(code) : platform::HttpOutcome::Other;
 }
 
-// Only checks may be negated; `not press` would act all the same.
-bool is_check(const std::string& cmd) {
-    static const char* const kChecks[] = {
-        "screen",        "visible", "enabled", "text",   "image",     "font",   "count",
-        "count-visible", "console", "stdout",  "stderr", "sound",     "sounds", "muted",
-        "opened",        "ads",     "db",      "saved",  "save-file", "locale", "quit"};
-    for (const char* c : kChecks)
-        if (cmd == c) return true;
-    return false;
+// What a recording double holds past a check's mark.
+std::vector<std::string> since(const std::vector<std::string>& all, size_t mark) {
+    return std::vector<std::string>(all.begin() + static_cast<long>(mark), all.end());
+}
+
+bool holds(const std::vector<std::string>& v, const std::string& x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
 }
 
 std::string show(const json& j) {
@@ -329,268 +327,310 @@ class Runner {
         return false;
     }
 
-    bool step(std::vector<std::string>& w, std::string& error) {
+    // One command line as its handler sees it.
+    struct Step {
+        std::string cmd;
+        std::vector<std::string> words;  // words[0] is the command
         bool negate = false;
-        if (bare(w[0]) == "not" && w.size() > 1) {
-            negate = true;
-            w.erase(w.begin());
-        }
-        std::string cmd = bare(w[0]);
-        if (negate && !is_check(cmd)) {
-            error = "expected a check after not, found " + cmd;
-            return false;
-        }
-        auto arg = [&](size_t i) { return i < w.size() ? bare(w[i]) : std::string(); };
-        auto need = [&](size_t n) {
-            if (w.size() >= n + 1) return true;
-            error = "expected " + std::to_string(n) + " argument(s) to " + cmd + ", found " +
-                    std::to_string(w.size() - 1);
-            return false;
-        };
-        // Each check computes `ok` and a description of what it found.
-        auto check = [&](bool ok, const std::string& expected, const std::string& found) {
+        std::string error;
+
+        std::string arg(size_t i) const { return i < words.size() ? bare(words[i]) : ""; }
+        // A check passes when `ok` differs from `not`; found: what the game showed instead.
+        bool check(bool ok, const std::string& expected, const std::string& found) {
             if (ok != negate) return true;
             error = "expected " + std::string(negate ? "not " : "") + expected + ", found " + found;
             return false;
-        };
+        }
+        bool fail(std::string message) {
+            error = std::move(message);
+            return false;
+        }
+    };
 
-        if (cmd == "seed") {
-            if (!need(1)) return false;
-            hp_->random.seed(std::stoull(arg(1)));
-            return true;
-        }
-        if (cmd == "device") {
-            if (!need(1)) return false;
-            hp_->device.id = arg(1);
-            return true;
-        }
-        if (cmd == "start") {
-            app().start();
-            return true;
-        }
-        if (cmd == "restart") {
-            app_.reset();
-            app().start();
-            return true;
-        }
-        if (cmd == "guess") {
-            if (!need(2)) return false;
-            auto& save = app().save_system();
-            for (int k = std::stoi(arg(1)); k <= std::stoi(arg(2)); ++k)
-                save.set_player_field(k, "INDOVINATO", "true");
-            save.save();
-            return true;
-        }
-        if (cmd == "set") {
-            if (!need(2)) return false;
-            auto v = value_of(w[2]);
-            if (!v) {
-                error = "expected a JSON value, found " + arg(2);
-                return false;
-            }
-            return set_member(arg(1), *v);
-        }
-        if (cmd == "corrupt") {
-            auto it = hp_->files.files.find(progress::SaveSystem::kFileName);
-            if (it == hp_->files.files.end() || it->second.empty()) {
-                error = "expected a save file to corrupt, found none";
-                return false;
-            }
-            it->second[it->second.size() / 2] ^= 0x5a;
-            return true;
-        }
-        if (cmd == "write-raw") {
-            if (!need(1)) return false;
-            progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::kFileName);
-            store.write(arg(1));
-            return true;
-        }
-        if (cmd == "delete-save") {
-            hp_->files.remove(progress::SaveSystem::kFileName);
-            return true;
-        }
-        if (cmd == "probe") {
-            if (!need(1)) return false;
-            if (arg(1) == "ok")
-                hp_->http.outcome = platform::HttpOutcome::Success;
-            else if (arg(1) == "ssl")
-                hp_->http.outcome = platform::HttpOutcome::TlsHandshakeError;
-            else if (arg(1) == "fail" && w.size() >= 3 && whole_number(arg(2)))
-                hp_->http.outcome = failure_outcome(std::stoi(arg(2)));
-            else {
-                error = "expected probe ok | probe fail CODE | probe ssl, found " + join(w);
-                return false;
-            }
-            return true;
-        }
-        if (cmd == "press") {
-            if (!need(1)) return false;
-            ui::Control* c = resolve(arg(1), true, error);
-            return c && press_control(*c, arg(1), error);
-        }
-        if (cmd == "type") {
-            if (!need(1)) return false;
-            return type_text(arg(1), error);
-        }
-        if (cmd == "answer") return answer(error);
-        if (cmd == "advance") {
-            if (!need(1)) return false;
-            run_frames(std::stod(arg(1)));
-            return true;
-        }
-        if (cmd == "key") {
-            if (!need(1) || !need_screen(error)) return false;
-            app_->key(arg(1));
-            return true;
-        }
-        if (cmd == "dump") {
-            if (app_ && app_->screen()) dump(app_->screen()->root(), 0);
-            return true;
-        }
+    using Handler = bool (Runner::*)(Step&);
+    struct Command {
+        const char* name;
+        size_t args;  // the fewest words after the command
+        bool needs_screen;
+        bool is_check;  // only checks may follow `not`
+        Handler run;
+    };
 
-        // Checks.
-        if (cmd == "screen") {
-            if (!need(1)) return false;
-            std::string now = app_ && app_->screen() ? app_->screen()->name() : "none";
-            return check(now == arg(1), "screen " + arg(1), now);
-        }
-        if (cmd == "visible" || cmd == "enabled") {
-            if (!need(1)) return false;
-            ui::Control* c = resolve(arg(1), false, error);
-            if (!c) return false;
-            bool ok = cmd == "visible" ? c->is_visible_in_tree() : !c->disabled;
-            return check(ok, arg(1) + " " + cmd,
-                         ok ? cmd : (cmd == "visible" ? "hidden" : "disabled"));
-        }
-        if (cmd == "text") {
-            if (!need(2)) return false;
-            ui::Control* c = resolve(arg(1), false, error);
-            if (!c) return false;
-            std::string shown = app_->shown_text(*c);
-            return check(shown == arg(2), "text \"" + arg(2) + "\" on " + arg(1),
-                         "\"" + shown + "\"");
-        }
-        if (cmd == "image") {
-            if (!need(2)) return false;
-            ui::Control* c = resolve(arg(1), false, error);
-            if (!c) return false;
-            return check(c->image == arg(2), "image \"" + arg(2) + "\" on " + arg(1),
-                         "\"" + c->image + "\"");
-        }
-        if (cmd == "font") {
-            if (!need(3)) return false;
-            ui::Control* c = resolve(arg(1), false, error);
-            if (!c) return false;
-            std::string have =
-                c->font ? c->font->file + " " + std::to_string(c->font->size) : "no font";
-            return check(have == arg(2) + " " + arg(3),
-                         "font " + arg(2) + " " + arg(3) + " on " + arg(1), have);
-        }
-        if (cmd == "count" || cmd == "count-visible") {
-            if (!need(2) || !need_screen(error)) return false;
-            int n = 0;
-            app_->screen()->root().walk([&](ui::Control& c) {
-                if (glob(arg(1), c.name) && (cmd == "count" || c.is_visible_in_tree())) ++n;
-            });
-            return check(std::to_string(n) == arg(2), arg(2) + " controls matching " + arg(1),
-                         std::to_string(n));
-        }
-        if (cmd == "console" || cmd == "stdout" || cmd == "stderr") {
-            if (!need(1)) return false;
-            return console_check(arg(1),
-                                 cmd == "console"  ? -1
-                                 : cmd == "stderr" ? 1
-                                                   : 0,
-                                 negate, error);
-        }
-        // What a recording double holds past a check's mark.
-        auto since = [](const std::vector<std::string>& all, size_t mark) {
-            return std::vector<std::string>(all.begin() + static_cast<long>(mark), all.end());
+    // Every command of the scenario language, in the order the documentation lists them.
+    static const std::vector<Command>& commands() {
+        static const std::vector<Command> table = {
+            // Setting up.
+            {"seed", 1, false, false, &Runner::do_seed},
+            {"device", 1, false, false, &Runner::do_device},
+            {"start", 0, false, false, &Runner::do_start},
+            {"restart", 0, false, false, &Runner::do_restart},
+            {"guess", 2, false, false, &Runner::do_guess},
+            {"set", 2, false, false, &Runner::do_set},
+            {"corrupt", 0, false, false, &Runner::do_corrupt},
+            {"write-raw", 1, false, false, &Runner::do_write_raw},
+            {"delete-save", 0, false, false, &Runner::do_delete_save},
+            {"probe", 1, false, false, &Runner::do_probe},
+            // Acting.
+            {"press", 1, false, false, &Runner::do_press},
+            {"type", 1, false, false, &Runner::do_type},
+            {"answer", 0, false, false, &Runner::do_answer},
+            {"advance", 1, false, false, &Runner::do_advance},
+            {"key", 1, true, false, &Runner::do_key},
+            {"dump", 0, false, false, &Runner::do_dump},
+            // Checking.
+            {"screen", 1, false, true, &Runner::check_screen},
+            {"visible", 1, false, true, &Runner::check_visible_or_enabled},
+            {"enabled", 1, false, true, &Runner::check_visible_or_enabled},
+            {"text", 2, false, true, &Runner::check_text},
+            {"image", 2, false, true, &Runner::check_image},
+            {"font", 3, false, true, &Runner::check_font},
+            {"count", 2, true, true, &Runner::check_count},
+            {"count-visible", 2, true, true, &Runner::check_count},
+            {"console", 1, false, true, &Runner::check_console},
+            {"stdout", 1, false, true, &Runner::check_console},
+            {"stderr", 1, false, true, &Runner::check_console},
+            {"sound", 1, false, true, &Runner::check_sound},
+            {"sounds", 0, false, true, &Runner::check_sounds},
+            {"muted", 0, false, true, &Runner::check_muted},
+            {"opened", 1, false, true, &Runner::check_opened},
+            {"ads", 0, false, true, &Runner::check_ads},
+            {"db", 2, false, true, &Runner::check_record},
+            {"saved", 2, false, true, &Runner::check_record},
+            {"save-file", 1, false, true, &Runner::check_save_file},
+            {"locale", 1, false, true, &Runner::check_locale},
+            {"quit", 0, false, true, &Runner::check_quit},
         };
-        auto holds = [](const std::vector<std::string>& v, const std::string& x) {
-            return std::find(v.begin(), v.end(), x) != v.end();
-        };
-        if (cmd == "sound") {
-            if (!need(1)) return false;
-            auto& started = hp_->sound.started;
-            auto fresh = since(started, sound_mark_);
-            bool ok = holds(fresh, arg(1));
-            std::string seen = join(fresh);
-            if (ok != negate) sound_mark_ = started.size();
-            return check(ok, "effect " + arg(1), seen.empty() ? "no effect" : seen);
-        }
-        if (cmd == "sounds") {
-            auto& started = hp_->sound.started;
-            std::vector<std::string> want;
-            for (size_t i = 1; i < w.size(); ++i)
-                want.push_back(bare(w[i]));
-            auto seen = since(started, sound_mark_);
-            bool ok = seen == want;
-            if (ok != negate) sound_mark_ = started.size();
-            return check(ok, "effects [" + join(want) + "]", "[" + join(seen) + "]");
-        }
-        if (cmd == "muted")
-            return check(hp_->sound.muted(), "muted output",
-                         hp_->sound.muted() ? "muted" : "unmuted");
-        if (cmd == "opened") {
-            if (!need(1)) return false;
-            auto& opened = hp_->browser.opened;
-            auto fresh = since(opened, opened_mark_);
-            bool ok = holds(fresh, arg(1));
-            std::string seen = join(fresh);
-            if (ok != negate) opened_mark_ = opened.size();
-            return check(ok, "opened " + arg(1), seen.empty() ? "nothing opened" : seen);
-        }
-        if (cmd == "ads") {
-            auto& calls = hp_->ads.calls;
-            std::vector<std::string> want;
-            for (size_t i = 1; i < w.size(); ++i)
-                want.push_back(bare(w[i]));
-            auto seen = since(calls, ads_mark_);
-            ads_mark_ = calls.size();
-            return check(seen == want, "ad calls [" + join(want) + "]", "[" + join(seen) + "]");
-        }
-        if (cmd == "db" || cmd == "saved") {
-            if (!need(2)) return false;
-            auto want = value_of(w[2]);
-            if (!want) {
-                error = "expected a JSON value, found " + arg(2);
-                return false;
-            }
-            std::optional<json> record;
-            if (cmd == "db")
-                record = app().save_system().record();
-            else
-                record = saved_record();
-            if (!record) {
-                error = "expected a readable save file for " + cmd + " " + arg(1) + ", found none";
-                return false;
-            }
-            const json* have = at_path(*record, arg(1));
-            return check(have && same_value(*have, *want), cmd + " " + arg(1) + " = " + show(*want),
-                         have ? show(*have) : "no such member");
-        }
-        if (cmd == "save-file") {
-            if (!need(1)) return false;
-            bool exists = hp_->files.exists(progress::SaveSystem::kFileName);
-            if (arg(1) != "exists" && arg(1) != "missing") {
-                error = "expected save-file exists | missing, found " + arg(1);
-                return false;
-            }
-            bool ok = arg(1) == "exists" ? exists : !exists;
-            return check(ok, "save file " + arg(1), exists ? "it exists" : "it is missing");
-        }
-        if (cmd == "locale") {
-            if (!need(1)) return false;
-            std::string have = app().translator().locale();
-            return check(have == arg(1), "locale \"" + arg(1) + "\"", "\"" + have + "\"");
-        }
-        if (cmd == "quit")
-            return check(hp_->control.quit_requested, "a quit request",
-                         hp_->control.quit_requested ? "one" : "none");
+        return table;
+    }
 
-        error = "expected a command, found unknown command " + cmd;
-        return false;
+    static const Command* command_named(const std::string& name) {
+        for (const Command& c : commands())
+            if (name == c.name) return &c;
+        return nullptr;
+    }
+
+    bool step(std::vector<std::string>& w, std::string& error) {
+        Step s;
+        if (bare(w[0]) == "not" && w.size() > 1) {
+            s.negate = true;
+            w.erase(w.begin());
+        }
+        s.cmd = bare(w[0]);
+        s.words = w;
+        const Command* c = command_named(s.cmd);
+        if (s.negate && (!c || !c->is_check)) {
+            error = "expected a check after not, found " + s.cmd;
+            return false;
+        }
+        if (!c) {
+            error = "expected a command, found unknown command " + s.cmd;
+            return false;
+        }
+        if (w.size() < c->args + 1) {
+            error = "expected " + std::to_string(c->args) + " argument(s) to " + s.cmd +
+                    ", found " + std::to_string(w.size() - 1);
+            return false;
+        }
+        if (c->needs_screen && !need_screen(error)) return false;
+        bool ok = (this->*c->run)(s);
+        if (!ok) error = s.error;
+        return ok;
+    }
+
+    // Setting up.
+    bool do_seed(Step& s) {
+        hp_->random.seed(std::stoull(s.arg(1)));
+        return true;
+    }
+    bool do_device(Step& s) {
+        hp_->device.id = s.arg(1);
+        return true;
+    }
+    bool do_start(Step&) {
+        app().start();
+        return true;
+    }
+    bool do_restart(Step&) {
+        app_.reset();
+        app().start();
+        return true;
+    }
+    bool do_guess(Step& s) {
+        auto& save = app().save_system();
+        for (int k = std::stoi(s.arg(1)); k <= std::stoi(s.arg(2)); ++k)
+            save.mark_guessed(k);
+        save.save();
+        return true;
+    }
+    bool do_set(Step& s) {
+        auto v = value_of(s.words[2]);
+        if (!v) return s.fail("expected a JSON value, found " + s.arg(2));
+        return set_member(s.arg(1), *v);
+    }
+    bool do_corrupt(Step& s) {
+        auto it = hp_->files.files.find(progress::SaveSystem::kFileName);
+        if (it == hp_->files.files.end() || it->second.empty())
+            return s.fail("expected a save file to corrupt, found none");
+        it->second[it->second.size() / 2] ^= 0x5a;
+        return true;
+    }
+    bool do_write_raw(Step& s) {
+        progress::SaveStore store(hp_->files, hp_->device, progress::SaveSystem::kFileName);
+        store.write(s.arg(1));
+        return true;
+    }
+    bool do_delete_save(Step&) {
+        hp_->files.remove(progress::SaveSystem::kFileName);
+        return true;
+    }
+    bool do_probe(Step& s) {
+        if (s.arg(1) == "ok")
+            hp_->http.outcome = platform::HttpOutcome::Success;
+        else if (s.arg(1) == "ssl")
+            hp_->http.outcome = platform::HttpOutcome::TlsHandshakeError;
+        else if (s.arg(1) == "fail" && s.words.size() >= 3 && whole_number(s.arg(2)))
+            hp_->http.outcome = failure_outcome(std::stoi(s.arg(2)));
+        else
+            return s.fail("expected probe ok | probe fail CODE | probe ssl, found " +
+                          join(s.words));
+        return true;
+    }
+
+    // Acting.
+    bool do_press(Step& s) {
+        ui::Control* c = resolve(s.arg(1), true, s.error);
+        return c && press_control(*c, s.arg(1), s.error);
+    }
+    bool do_type(Step& s) { return type_text(s.arg(1), s.error); }
+    bool do_answer(Step& s) { return answer(s.error); }
+    bool do_advance(Step& s) {
+        run_frames(std::stod(s.arg(1)));
+        return true;
+    }
+    bool do_key(Step& s) {
+        app_->key(s.arg(1));
+        return true;
+    }
+    bool do_dump(Step&) {
+        if (app_ && app_->screen()) dump(app_->screen()->root(), 0);
+        return true;
+    }
+
+    // Checking.
+    bool check_screen(Step& s) {
+        std::string now = app_ && app_->screen() ? app_->screen()->name() : "none";
+        return s.check(now == s.arg(1), "screen " + s.arg(1), now);
+    }
+    bool check_visible_or_enabled(Step& s) {
+        ui::Control* c = resolve(s.arg(1), false, s.error);
+        if (!c) return false;
+        bool visible = s.cmd == "visible";
+        bool ok = visible ? c->is_visible_in_tree() : !c->disabled;
+        return s.check(ok, s.arg(1) + " " + s.cmd, ok ? s.cmd : (visible ? "hidden" : "disabled"));
+    }
+    bool check_text(Step& s) {
+        ui::Control* c = resolve(s.arg(1), false, s.error);
+        if (!c) return false;
+        std::string shown = app_->shown_text(*c);
+        return s.check(shown == s.arg(2), "text \"" + s.arg(2) + "\" on " + s.arg(1),
+                       "\"" + shown + "\"");
+    }
+    bool check_image(Step& s) {
+        ui::Control* c = resolve(s.arg(1), false, s.error);
+        if (!c) return false;
+        return s.check(c->image == s.arg(2), "image \"" + s.arg(2) + "\" on " + s.arg(1),
+                       "\"" + c->image + "\"");
+    }
+    bool check_font(Step& s) {
+        ui::Control* c = resolve(s.arg(1), false, s.error);
+        if (!c) return false;
+        std::string have =
+            c->font ? c->font->file + " " + std::to_string(c->font->size) : "no font";
+        return s.check(have == s.arg(2) + " " + s.arg(3),
+                       "font " + s.arg(2) + " " + s.arg(3) + " on " + s.arg(1), have);
+    }
+    bool check_count(Step& s) {
+        int n = 0;
+        bool all = s.cmd == "count";
+        app_->screen()->root().walk([&](ui::Control& c) {
+            if (glob(s.arg(1), c.name) && (all || c.is_visible_in_tree())) ++n;
+        });
+        return s.check(std::to_string(n) == s.arg(2), s.arg(2) + " controls matching " + s.arg(1),
+                       std::to_string(n));
+    }
+    bool check_console(Step& s) {
+        int stream = s.cmd == "console" ? -1 : s.cmd == "stderr" ? 1 : 0;
+        return console_check(s.arg(1), stream, s.negate, s.error);
+    }
+    bool check_sound(Step& s) {
+        auto& started = hp_->sound.started;
+        auto fresh = since(started, sound_mark_);
+        bool ok = holds(fresh, s.arg(1));
+        std::string seen = join(fresh);
+        if (ok != s.negate) sound_mark_ = started.size();
+        return s.check(ok, "effect " + s.arg(1), seen.empty() ? "no effect" : seen);
+    }
+    bool check_sounds(Step& s) {
+        auto& started = hp_->sound.started;
+        std::vector<std::string> want(s.words.begin() + 1, s.words.end());
+        for (auto& w : want)
+            w = bare(w);
+        auto seen = since(started, sound_mark_);
+        bool ok = seen == want;
+        if (ok != s.negate) sound_mark_ = started.size();
+        return s.check(ok, "effects [" + join(want) + "]", "[" + join(seen) + "]");
+    }
+    bool check_muted(Step& s) {
+        return s.check(hp_->sound.muted(), "muted output",
+                       hp_->sound.muted() ? "muted" : "unmuted");
+    }
+    bool check_opened(Step& s) {
+        auto& opened = hp_->browser.opened;
+        auto fresh = since(opened, opened_mark_);
+        bool ok = holds(fresh, s.arg(1));
+        std::string seen = join(fresh);
+        if (ok != s.negate) opened_mark_ = opened.size();
+        return s.check(ok, "opened " + s.arg(1), seen.empty() ? "nothing opened" : seen);
+    }
+    bool check_ads(Step& s) {
+        auto& calls = hp_->ads.calls;
+        std::vector<std::string> want(s.words.begin() + 1, s.words.end());
+        for (auto& w : want)
+            w = bare(w);
+        auto seen = since(calls, ads_mark_);
+        ads_mark_ = calls.size();
+        return s.check(seen == want, "ad calls [" + join(want) + "]", "[" + join(seen) + "]");
+    }
+    bool check_record(Step& s) {
+        auto want = value_of(s.words[2]);
+        if (!want) return s.fail("expected a JSON value, found " + s.arg(2));
+        std::optional<json> record;
+        if (s.cmd == "db")
+            record = app().save_system().record();
+        else
+            record = saved_record();
+        if (!record)
+            return s.fail("expected a readable save file for " + s.cmd + " " + s.arg(1) +
+                          ", found none");
+        const json* have = at_path(*record, s.arg(1));
+        return s.check(have && same_value(*have, *want),
+                       s.cmd + " " + s.arg(1) + " = " + show(*want),
+                       have ? show(*have) : "no such member");
+    }
+    bool check_save_file(Step& s) {
+        if (s.arg(1) != "exists" && s.arg(1) != "missing")
+            return s.fail("expected save-file exists | missing, found " + s.arg(1));
+        bool exists = hp_->files.exists(progress::SaveSystem::kFileName);
+        bool ok = s.arg(1) == "exists" ? exists : !exists;
+        return s.check(ok, "save file " + s.arg(1), exists ? "it exists" : "it is missing");
+    }
+    bool check_locale(Step& s) {
+        std::string have = app().translator().locale();
+        return s.check(have == s.arg(1), "locale \"" + s.arg(1) + "\"", "\"" + have + "\"");
+    }
+    bool check_quit(Step& s) {
+        return s.check(hp_->control.quit_requested, "a quit request",
+                       hp_->control.quit_requested ? "one" : "none");
     }
 
     void dump(ui::Control& c, int depth) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/headless/headless.h"
 #include "shell/audio.h"
 
@@ -38,6 +40,22 @@ TEST(Audio, IconShowsTheOppositeState) {
     audio.toggle();
     audio.apply_icon(icon);
     EXPECT_EQ(icon.image, "assets/pics/sound_on.webp");
+}
+
+TEST(Audio, TellsTheOutputEveryEffectAndEachHasItsFile) {
+    headless::RecordingSound sound;
+    shell::Audio audio(sound);
+    std::vector<std::string> want = {"ButtonInterfacePressed",
+                                     "InGameLetteraMessa",
+                                     "InGameLetteraTolta",
+                                     "InGameIndovinato",
+                                     "Vento",
+                                     "Countdown"};
+    EXPECT_EQ(sound.effects, want);
+    for (const auto& name : sound.effects)
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(QUIZ_SOURCE_DIR) +
+                                                     "/assets/sounds/" + name + ".wav"))
+            << name;
 }
 
 }  // namespace

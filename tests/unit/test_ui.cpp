@@ -19,7 +19,6 @@ TEST(Timers, RepeatingPauseResumeKeepsTheRestOfTheInterval) {
     t.pause();
     set.advance(10'000'000);
     EXPECT_EQ(fired, 2);
-    EXPECT_NEAR(t.time_left(), 0.5, 1e-9);
     t.resume();
     set.advance(10'400'000);
     EXPECT_EQ(fired, 2);
