@@ -37,16 +37,45 @@ class Random {
     }
 };
 
+// Why a file operation did not do what was asked, in terms a player can be told.
+enum class FileProblem {
+    None,
+    Missing,      // nothing at the name
+    NotAFile,     // a directory, FIFO, device or socket stands at the name
+    TooLarge,     // larger than the reader allows
+    ReadOnly,     // the folder or its disk takes no writes
+    Full,         // no space or no inodes left
+    Denied,       // no permission
+    PathTooLong,  // the folder's path or a name in it is longer than the system allows
+    InTheWay,     // something the write cannot replace stands where it must go
+    Busy,         // another running copy of the game holds the folder
+    Exists,       // a move found its target name taken
+    Failed,       // an input/output error or anything else
+};
+
+struct FileResult {
+    FileProblem problem = FileProblem::None;
+    std::string detail;  // the operation, the name and the system's words, for the console
+    bool ok() const { return problem == FileProblem::None; }
+};
+
 // Whole files in the per-user data directory, by plain file name.
 class Files {
   public:
     virtual ~Files() = default;
+    // Something, of whatever kind, stands at the name.
     virtual bool exists(const std::string& name) const = 0;
-    virtual bool remove(const std::string& name) = 0;
-    virtual std::optional<std::string> read(const std::string& name) const = 0;
+    virtual FileResult remove(const std::string& name) = 0;
+    // Reads a regular file of at most max_bytes. A file that does not begin with
+    // must_begin_with is read no further: `out` then holds only its first bytes.
+    virtual FileResult read(const std::string& name, std::string& out, size_t max_bytes,
+                            std::string_view must_begin_with = {}) const = 0;
     // Replaces the file so that a crash leaves the old content or the new, never a mix.
-    virtual bool write_atomic(const std::string& name, std::string_view bytes) = 0;
-    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    virtual FileResult write_atomic(const std::string& name, std::string_view bytes) = 0;
+    // Moves a file to a free name; never replaces what stands at `to` (Exists).
+    virtual FileResult rename(const std::string& from, const std::string& to) = 0;
+    // Takes the folder for this process alone; Busy while another copy of the game has it.
+    virtual FileResult claim() { return {}; }
 };
 
 // The text that identifies this device; the save file's pass phrase.

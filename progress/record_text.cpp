@@ -1,6 +1,7 @@
-#include <charconv>
+#include "progress/record_text.h"
 
-#include "progress/save_system.h"
+#include <charconv>
+#include <stdexcept>
 
 namespace progress {
 
@@ -32,9 +33,10 @@ void put_integer(std::string& out, T v) {
     out.append(buf, r.ptr);
 }
 
-void put(std::string& out, const json& v) {
+void put(std::string& out, const json& v, int depth) {
     switch (v.type()) {
         case json::value_t::object: {
+            if (depth > kMaxRecordDepth) throw RecordTooDeep();
             out += '{';
             bool first = true;
             for (const auto& [key, member] : v.items()) {
@@ -42,16 +44,17 @@ void put(std::string& out, const json& v) {
                 first = false;
                 put_string(out, key);
                 out += ':';
-                put(out, member);
+                put(out, member, depth + 1);
             }
             out += '}';
             break;
         }
         case json::value_t::array: {
+            if (depth > kMaxRecordDepth) throw RecordTooDeep();
             out += '[';
             for (size_t i = 0; i < v.size(); ++i) {
                 if (i) out += ',';
-                put(out, v[i]);
+                put(out, v[i], depth + 1);
             }
             out += ']';
             break;
@@ -73,12 +76,33 @@ void put(std::string& out, const json& v) {
 
 }  // namespace
 
+bool nests_deeper_than(std::string_view text, int max_depth) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // Byte for byte what json::dump() writes with bad UTF-8 replaced; a save spends most of its
 // processor time here, so the common plain-ASCII text skips the library's per-byte checks.
 std::string record_text(const json& record) {
     std::string out;
     out.reserve(64 * 1024);
-    put(out, record);
+    put(out, record, 1);
     return out;
 }
 

@@ -3,6 +3,9 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <string_view>
+
+#include "progress/record_text.h"
 
 namespace progress {
 
@@ -104,16 +107,31 @@ std::optional<std::string> SaveStore::decrypt(const std::string& bytes, Header& 
 
 SaveStore::ReadResult SaveStore::read() {
     ReadResult result;
-    std::optional<std::string> bytes = files_.read(name_);
-    if (!bytes) {
-        // A file that is there but cannot be opened is as unreadable as a damaged one.
-        known_ = files_.exists(name_) ? Known::Unreadable : Known::Missing;
-        result.status = known_ == Known::Missing ? Status::Missing : Status::Unreadable;
-        return result;
+    std::string bytes;
+    platform::FileResult file =
+        files_.read(name_, bytes, kMaxFileBytes, std::string_view(kMagic, sizeof kMagic));
+    switch (file.problem) {
+        case platform::FileProblem::None:
+            break;
+        case platform::FileProblem::Missing:
+            known_ = Known::Missing;
+            result.status = Status::Missing;
+            return result;
+        case platform::FileProblem::TooLarge:
+            // Size is content: such a file is kept aside like a damaged one.
+            known_ = Known::Unreadable;
+            result.status = Status::Unreadable;
+            return result;
+        default:
+            known_ = Known::Unavailable;
+            unavailable_ = file;
+            result.status = Status::Unavailable;
+            result.reason = std::move(file);
+            return result;
     }
     Header header;
-    std::optional<std::string> plain = decrypt(*bytes, header);
-    if (plain) {
+    std::optional<std::string> plain = decrypt(bytes, header);
+    if (plain && !nests_deeper_than(*plain, kMaxRecordDepth)) {
         nlohmann::json value = nlohmann::json::parse(*plain, nullptr, false);
         if (value.is_object()) {
             known_ = Known::Ours;
@@ -128,22 +146,63 @@ SaveStore::ReadResult SaveStore::read() {
     return result;
 }
 
-bool SaveStore::write(std::string_view json_text) {
-    if (!sodium_ready_) return false;
-    if (known_ == Known::Unknown) read();
+std::string SaveStore::quarantine_name(int number) const {
+    std::string base = name_ + ".unreadable";
+    return number <= 1 ? base : base + "." + std::to_string(number);
+}
+
+SaveStore::WriteResult SaveStore::write(std::string_view json_text) {
+    WriteResult result;
+    if (!sodium_ready_) {
+        result.file = {platform::FileProblem::Failed, "libsodium could not start"};
+        return result;
+    }
+    if (known_ == Known::Unknown || known_ == Known::Unavailable) {
+        Known before = known_;
+        read();
+        if (before == Known::Unavailable && known_ == Known::Ours) {
+            // It holds progress this run never loaded: writing over it would lose it.
+            known_ = Known::Unavailable;
+            unavailable_ = {platform::FileProblem::Failed,
+                            name_ + " can be read again: start the game again to load it"};
+        }
+    }
+    if (known_ == Known::Unavailable) {
+        result.file = unavailable_;
+        return result;
+    }
     if (known_ == Known::Unreadable) {
-        // Keep what cannot be read for a person to recover; never write over it.
-        if (files_.exists(name_) && !files_.rename(name_, quarantine_name())) return false;
+        // Keep what cannot be read for a person to recover; never write over it, nor over
+        // an earlier one kept aside.
+        if (files_.exists(name_)) {
+            platform::FileResult moved;
+            for (int n = 1; n <= 1000; ++n) {
+                moved = files_.rename(name_, quarantine_name(n));
+                if (moved.problem != platform::FileProblem::Exists) {
+                    if (moved.ok()) result.kept_aside = quarantine_name(n);
+                    break;
+                }
+            }
+            if (!moved.ok()) {
+                result.file = moved;
+                return result;
+            }
+        }
         known_ = Known::Missing;
     }
-    Header header = current_;
-    if (known_ != Known::Ours) {
-        header.opslimit = kOpsLimit;
-        header.memlimit = kMemLimit;
+    // Every write uses the game's own limits; a file of ours keeps its salt.
+    Header header;
+    header.opslimit = kOpsLimit;
+    header.memlimit = kMemLimit;
+    if (known_ == Known::Ours)
+        header.salt = current_.salt;
+    else
         randombytes_buf(header.salt.data(), header.salt.size());
-    }
     const unsigned char* key = key_for(device_.device_id(), header);
-    if (!key) return false;
+    if (!key) {
+        result.file = {platform::FileProblem::Failed, "the key could not be derived"};
+        return result;
+    }
 
     std::string out(kHeaderBytes + json_text.size() + kTagBytes, '\0');
     auto* o = reinterpret_cast<unsigned char*>(out.data());
@@ -159,18 +218,19 @@ bool SaveStore::write(std::string_view json_text) {
         json_text.size(), o, kHeaderBytes, nullptr, o + kNonceOffset, key);
     out.resize(kHeaderBytes + static_cast<size_t>(cipher_len));
 
-    if (!files_.write_atomic(name_, out)) return false;
+    result.file = files_.write_atomic(name_, out);
+    if (!result.ok()) return result;
     known_ = Known::Ours;
     current_ = header;
-    return true;
+    return result;
 }
 
 bool SaveStore::exists() const {
     return files_.exists(name_);
 }
 
-bool SaveStore::remove() {
-    bool removed = files_.remove(name_);
+platform::FileResult SaveStore::remove() {
+    platform::FileResult removed = files_.remove(name_);
     if (!files_.exists(name_)) known_ = Known::Missing;
     return removed;
 }

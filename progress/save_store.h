@@ -26,17 +26,30 @@ inline constexpr size_t kHeaderBytes = 8 + 4 + 4 + 8 + kSaltBytes + kNonceBytes;
 // Limits for new files: start-up time and memory are budgeted on a phone.
 inline constexpr uint32_t kOpsLimit = 2;
 inline constexpr uint64_t kMemLimit = 8u << 20;
-// Limits beyond these in a header are refused, so a crafted file cannot stall the start.
-inline constexpr uint32_t kMaxOpsLimit = 16;
-inline constexpr uint64_t kMaxMemLimit = 1ull << 30;
+// Limits beyond these in a header are refused, so a crafted file costs at most four times a
+// normal start; writes always go back to the limits above.
+inline constexpr uint32_t kMaxOpsLimit = 2 * kOpsLimit;
+inline constexpr uint64_t kMaxMemLimit = 2 * kMemLimit;
+// A save is some 60 KB; a larger file than this is not one, and is never read whole.
+inline constexpr size_t kMaxFileBytes = 16u << 20;
 }  // namespace container
 
 class SaveStore {
   public:
-    enum class Status { Missing, Object, Unreadable };
+    // Unreadable: the content is not a record of ours (damage, another device, too large).
+    // Unavailable: the file cannot be read for a reason that is not its content (no
+    // permission, an I/O error, not a regular file); it is neither kept aside nor replaced.
+    enum class Status { Missing, Object, Unreadable, Unavailable };
     struct ReadResult {
         Status status = Status::Missing;
-        nlohmann::json value;  // the record, when status is Object
+        nlohmann::json value;         // the record, when status is Object
+        platform::FileResult reason;  // why, when status is Unavailable
+    };
+    struct WriteResult {
+        platform::FileResult file;
+        std::string kept_aside;  // where an unreadable file was moved before the write
+        bool ok() const { return file.ok(); }
+        explicit operator bool() const { return ok(); }
     };
 
     SaveStore(platform::Files& files, platform::DeviceId& device, std::string file_name);
@@ -46,18 +59,20 @@ class SaveStore {
 
     // Reads and authenticates the file; Object only when the plaintext parses to a JSON object.
     ReadResult read();
-    // Encrypts and atomically replaces the file. An unreadable file is renamed aside first.
-    bool write(std::string_view json_text);
+    // Encrypts and atomically replaces the file. An unreadable file is first moved aside to
+    // the first free name of quarantine_name(1), quarantine_name(2), ...; none is replaced.
+    WriteResult write(std::string_view json_text);
 
     bool exists() const;
-    bool remove();
+    platform::FileResult remove();
     const std::string& file_name() const { return name_; }
-    std::string quarantine_name() const { return name_ + ".unreadable"; }
+    // "game-data.json.unreadable", then "game-data.json.unreadable.2" and so on.
+    std::string quarantine_name(int number = 1) const;
 
   private:
     using Salt = std::array<unsigned char, container::kSaltBytes>;
     // What this store knows of the file on disk, so a save needs no extra read.
-    enum class Known { Unknown, Missing, Unreadable, Ours };
+    enum class Known { Unknown, Missing, Unreadable, Unavailable, Ours };
 
     struct Header {
         uint32_t opslimit = 0;
@@ -75,7 +90,8 @@ class SaveStore {
     bool sodium_ready_ = false;
 
     Known known_ = Known::Unknown;
-    Header current_{};  // the header of the file when known_ is Ours
+    Header current_{};                  // the header of the file when known_ is Ours
+    platform::FileResult unavailable_;  // why, when known_ is Unavailable
 
     // The one derived key kept in memory, with the inputs it was derived from.
     bool have_key_ = false;

@@ -29,6 +29,22 @@ std::optional<int> number_of(const json* value) {
     return value ? whole_number(*value) : std::nullopt;
 }
 
+// At most max_code_points code points of UTF-8 text and no control character (C0, DEL, C1).
+// Stops at the first code point past the limit, so a huge text costs no more than a short one.
+bool plain_name_text(const std::string& s, size_t max_code_points) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++count) {
+        if (count >= max_code_points) return false;
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) return false;
+        size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        if (i + len > s.size()) return false;
+        if (c == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) return false;  // C1
+        i += len;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string player_key(int level, int index) {
@@ -62,38 +78,78 @@ SaveSystem::SaveSystem(platform::Files& files, platform::DeviceId& device,
     : db_(default_record),
       default_(std::move(default_record)),
       console_(console),
+      files_(files),
       store_(files, device, kFileName) {}
 
-void SaveSystem::save() {
-    // A failed write changes nothing; the next save writes the whole record again.
-    try {
-        store_.write(record_text(db_));
-    } catch (...) {
+void SaveSystem::note(const platform::FileResult& result) {
+    if (result.ok()) {
+        if (health_.failing()) {
+            console_.out("Progress is saved again");
+            health_.problem = platform::FileProblem::None;
+            ++health_.news;
+        }
+        return;
     }
+    console_.err("Cannot save progress: " + result.detail);
+    health_.problem = result.problem;
+    ++health_.news;
+}
+
+bool SaveSystem::write(const json& record) {
+    SaveStore::WriteResult r;
+    try {
+        r = store_.write(record_text(record));
+    } catch (const std::exception& e) {
+        r.file = {platform::FileProblem::Failed, e.what()};
+    }
+    if (!r.kept_aside.empty()) console_.err("Kept the unreadable save aside as " + r.kept_aside);
+    note(r.file);
+    return r.ok();
+}
+
+void SaveSystem::save() {
+    memory_newer_ = !write(db_);
 }
 
 void SaveSystem::load() {
-    try {
-        if (!store_.exists()) {
-            console_.err("No saved data! - create db");
-            save();
-            return;
-        }
-        console_.out("save data esistente");
-        SaveStore::ReadResult r = store_.read();
-        if (r.status == SaveStore::Status::Object) {
+    if (!claimed_) {
+        platform::FileResult claim = files_.claim();
+        claimed_ = claim.ok();
+        if (!claimed_) note(claim);
+    }
+    // The file is older than what is in memory: bring it up to date instead.
+    if (memory_newer_) return save();
+    if (!store_.exists()) {
+        console_.err("No saved data! - create db");
+        save();
+        return;
+    }
+    console_.out("save data esistente");
+    SaveStore::ReadResult r = store_.read();
+    switch (r.status) {
+        case SaveStore::Status::Object:
             db_ = std::move(r.value);
-        } else {
+            odd_told_.clear();
+            break;
+        case SaveStore::Status::Unavailable:
+            // Not damage: the file is left alone and play goes on in memory.
+            console_.err("Cannot read the save: " + r.reason.detail);
+            health_.problem = r.reason.problem;
+            ++health_.news;
+            break;
+        default:
             console_.err("Corrupted data!");
-        }
-    } catch (...) {
+            break;
     }
 }
 
 void SaveSystem::reset() {
-    try {
-        store_.write(record_text(default_));
-    } catch (...) {
+    if (write(default_)) {
+        memory_newer_ = false;
+    } else {
+        // The file still holds the old progress; what the player asked for lives in memory.
+        db_ = default_;
+        memory_newer_ = true;
     }
 }
 
@@ -102,7 +158,8 @@ bool SaveSystem::file_exists() const {
 }
 
 void SaveSystem::delete_file() {
-    store_.remove();
+    platform::FileResult removed = store_.remove();
+    if (!removed.ok() && removed.problem != platform::FileProblem::Missing) note(removed);
 }
 
 std::string SaveSystem::text_member(const std::string& member) const {
@@ -134,20 +191,42 @@ std::string SaveSystem::locale() const {
 std::string SaveSystem::ads() const {
     return text_member("ads");
 }
+std::string SaveSystem::content_field(int key, const char* field) const {
+    if (odd_player(key)) return text_of(field_of(default_, key, field)).value_or("");
+    return text_field(key, field);
+}
+
 std::string SaveSystem::surname(int key) const {
-    return text_field(key, "SURNAME");
+    return content_field(key, "SURNAME");
 }
 std::string SaveSystem::name(int key) const {
-    return text_field(key, "NAME");
+    return content_field(key, "NAME");
 }
 std::string SaveSystem::iso(int key) const {
-    return text_field(key, "ISO");
+    return content_field(key, "ISO");
 }
 std::string SaveSystem::url(int key) const {
-    return text_field(key, "URL");
+    return content_field(key, "URL");
 }
 int SaveSystem::lvl(int key) const {
+    if (odd_player(key)) return number_of(field_of(default_, key, "LVL")).value_or(0);
     return number_field(key, "LVL");
+}
+
+bool SaveSystem::odd_player(int key) const {
+    auto odd_text = [](const json* value, bool may_be_empty) {
+        if (!value || !value->is_string()) return false;  // read from the default anyway
+        const std::string& s = value->get_ref<const std::string&>();
+        if (s.empty()) return !may_be_empty;
+        return !plain_name_text(s, kMaxNameCodePoints);
+    };
+    if (!odd_text(field_of(db_, key, "SURNAME"), false) &&
+        !odd_text(field_of(db_, key, "NAME"), true))
+        return false;
+    if (odd_told_.insert(key).second)
+        console_.err("Player record " + std::to_string(key) +
+                     " holds a name no player has; its built-in entry is shown instead");
+    return true;
 }
 // The record keeps its flags as the texts "true" and "false".
 bool SaveSystem::wrong_letters_removed(int key) const {
@@ -158,25 +237,30 @@ int SaveSystem::letters_bought(int key) const {
 }
 
 void SaveSystem::replace_record(json record) {
+    memory_newer_ = true;
     db_ = std::move(record);
 }
 
 void SaveSystem::set_member(const std::string& member, json value) {
+    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_[member] = std::move(value);
 }
 
 void SaveSystem::set_coins(int value) {
+    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_["coins"] = value;
 }
 
 void SaveSystem::set_locale(const std::string& value) {
+    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_["locale"] = value;
 }
 
 void SaveSystem::set_player_field(int key, const std::string& field, json value) {
+    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     json& player = db_[std::to_string(key)];
     if (!player.is_object()) player = json::object();

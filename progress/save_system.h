@@ -3,12 +3,14 @@
 // write-through save file.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services.h"
+#include "progress/record_text.h"
 #include "progress/save_store.h"
 
 namespace progress {
@@ -22,11 +24,19 @@ inline constexpr int kLastKey = 339;
 // The key text of a player: decimal level followed by the index digit ("100" is level 10).
 std::string player_key(int level, int index);
 
-// The JSON text a record is saved as: compact, and bad UTF-8 replaced instead of thrown.
-std::string record_text(const nlohmann::json& record);
-
 // A whole number from a record member, or nothing when the member is not a number.
 std::optional<int> whole_number(const nlohmann::json& value);
+
+// A surname or first name longer than this, in code points, belongs to no real player.
+inline constexpr size_t kMaxNameCodePoints = 64;
+
+// Whether progress reaches the file, for what the player is told: the reason while saves
+// fail, and a count that grows at every failed save and when saving works again.
+struct SaveHealth {
+    platform::FileProblem problem = platform::FileProblem::None;
+    int news = 0;
+    bool failing() const { return problem != platform::FileProblem::None; }
+};
 
 class SaveSystem {
   public:
@@ -39,12 +49,16 @@ class SaveSystem {
     const nlohmann::json& record() const { return db_; }
     const nlohmann::json& default_record() const { return default_; }
 
+    // A failed save writes one console line naming the cause and leaves the record as it
+    // is; the next save tries again. A load never replaces a record in memory that is newer
+    // than the file: it saves instead.
     void save();
     void load();
     void reset();
 
     bool file_exists() const;
     void delete_file();
+    const SaveHealth& health() const { return health_; }
 
     // Readers: a missing or wrongly typed member reads as the default's, then as "" or 0.
     int coins() const;
@@ -77,6 +91,12 @@ class SaveSystem {
     std::vector<int> guessed_keys() const;
 
   private:
+    bool write(const nlohmann::json& record);
+    void note(const platform::FileResult& result);
+    // A player whose surname or first name no real player has; its content reads from the
+    // default record. Said once on the console.
+    bool odd_player(int key) const;
+    std::string content_field(int key, const char* field) const;
     std::string text_member(const std::string& member) const;
     int number_member(const std::string& member) const;
     std::string text_field(int key, const char* field) const;
@@ -85,7 +105,12 @@ class SaveSystem {
     nlohmann::json db_;
     const nlohmann::json default_;
     platform::Console& console_;
+    platform::Files& files_;
     SaveStore store_;
+    bool memory_newer_ = false;  // the live record holds changes that the file lacks
+    bool claimed_ = false;
+    SaveHealth health_;
+    mutable std::set<int> odd_told_;
 };
 
 }  // namespace progress

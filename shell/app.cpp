@@ -84,8 +84,10 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_} {
-}
+      services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_},
+      save_notice_(std::make_unique<SaveNotice>(
+          *save_, translator_, read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"),
+          screens_.theme())) {}
 
 App::~App() = default;
 
@@ -96,11 +98,14 @@ void App::start() {
 }
 
 void App::apply_pending() {
-    if (!screens_.pending()) return;
-    pressed_ = nullptr;
-    drag_target_ = nullptr;
-    dragging_ = false;
-    screens_.apply(platform.clock.now_us());
+    if (screens_.pending()) {
+        pressed_ = nullptr;
+        drag_target_ = nullptr;
+        dragging_ = false;
+        screens_.apply(platform.clock.now_us());
+    }
+    // Any step may have saved; the notice follows at once, on whichever screen is current.
+    save_notice_->update(screen(), platform.clock.now_us());
 }
 
 void App::frame() {

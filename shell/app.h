@@ -15,6 +15,7 @@
 #include "shell/global.h"
 #include "shell/locale.h"
 #include "shell/services.h"
+#include "shell/save_notice.h"
 
 namespace shell {
 
@@ -69,6 +70,7 @@ class App {
     std::unique_ptr<CheckNConnection> connection_;
     ui::ScreenManager screens_;
     Services services_;
+    std::unique_ptr<SaveNotice> save_notice_;
     ui::Control* pressed_ = nullptr;
     float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
     bool dragging_ = false;

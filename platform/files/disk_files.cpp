@@ -1,11 +1,18 @@
 #include "platform/files/disk_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -14,6 +21,14 @@ namespace {
 // Names are plain file names chosen by the game; anything with a slash is refused.
 bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+FileResult failure(int error, const std::string& what) {
+    return {problem_of_errno(error), what + ": " + std::strerror(error)};
+}
+
+FileResult not_plain(const std::string& name) {
+    return {FileProblem::Failed, "\"" + name + "\" is not a plain file name"};
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -29,68 +44,338 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-DiskFiles::DiskFiles(std::string directory) : dir_(std::move(directory)) {
-    if (!dir_.empty() && dir_.back() == '/') dir_.pop_back();
-}
-
-std::string DiskFiles::path(const std::string& name) const {
-    return dir_ + "/" + name;
-}
-
-bool DiskFiles::exists(const std::string& name) const {
-    struct stat st {};
-    return plain_name(name) && ::stat(path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool DiskFiles::remove(const std::string& name) {
-    return plain_name(name) && ::unlink(path(name).c_str()) == 0;
-}
-
-std::optional<std::string> DiskFiles::read(const std::string& name) const {
-    if (!plain_name(name)) return std::nullopt;
-    int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    ::close(fd);
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// Opens the directory one component at a time, so a path near PATH_MAX still opens; with
+// `make`, missing components are created. Returns the descriptor, or -1 with errno set.
+int open_directory(const std::string& path, bool make) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int at = ::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) return -1;
+    size_t i = 0;
+    while (i < path.size()) {
+        size_t end = path.find('/', i);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (part.empty() || part == ".") continue;
+        int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && make) {
+            if (::mkdirat(at, part.c_str(), 0700) != 0 && errno != EEXIST) {
+                int e = errno;
+                ::close(at);
+                errno = e;
+                return -1;
+            }
+            next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        int e = errno;
+        ::close(at);
+        if (next < 0) {
+            errno = e;
+            return -1;
+        }
+        at = next;
+    }
+    return at;
+}
+
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempHexDigits = 16;
+
+std::string temp_name_for(const std::string& name) {
+    unsigned char bytes[kTempHexDigits / 2];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without the kernel's randomness the name is still unique enough: O_EXCL decides.
+        uint64_t v = static_cast<uint64_t>(::getpid()) * 0x9e3779b97f4a7c15ull ^
+                     static_cast<uint64_t>(std::rand());
+        std::memcpy(bytes, &v, sizeof bytes);
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string out = name + kTempMark;
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
     return out;
 }
 
-bool DiskFiles::write_atomic(const std::string& name, std::string_view bytes) {
-    if (!plain_name(name)) return false;
-    std::string tmp = path(name) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path(name).c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename is durable only once the directory entry is on disk.
-    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+bool is_temp_name(const char* entry) {
+    const char* mark = std::strstr(entry, kTempMark);
+    if (!mark || mark == entry) return false;
+    const char* digits = mark + std::strlen(kTempMark);
+    if (std::strlen(digits) != kTempHexDigits) return false;
+    return std::strspn(digits, "0123456789abcdef") == kTempHexDigits;
 }
 
-bool DiskFiles::rename(const std::string& from, const std::string& to) {
-    return plain_name(from) && plain_name(to) &&
-           ::rename(path(from).c_str(), path(to).c_str()) == 0;
+}  // namespace
+
+FileProblem problem_of_errno(int error) {
+    switch (error) {
+        case 0:
+            return FileProblem::None;
+        case ENOENT:
+            return FileProblem::Missing;
+        case EROFS:
+            return FileProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return FileProblem::Full;
+        case EACCES:
+        case EPERM:
+            return FileProblem::Denied;
+        case ENAMETOOLONG:
+            return FileProblem::PathTooLong;
+        case EISDIR:
+        case ENOTDIR:
+        case ENOTEMPTY:
+        case ELOOP:
+            return FileProblem::InTheWay;
+        case EEXIST:
+            return FileProblem::Exists;
+        case EWOULDBLOCK:
+            return FileProblem::Busy;
+        default:
+            return FileProblem::Failed;
+    }
+}
+
+std::string xdg_data_dir(const char* xdg_data_home, const char* home, const std::string& app) {
+    std::string base;
+    if (xdg_data_home && xdg_data_home[0] == '/')
+        base = xdg_data_home;
+    else if (home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return "";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return (base == "/" ? "" : base) + "/" + app;
+}
+
+DiskFiles::DiskFiles(std::string directory) : dir_(std::move(directory)) {
+    while (dir_.size() > 1 && dir_.back() == '/')
+        dir_.pop_back();
+}
+
+DiskFiles::~DiskFiles() {
+    if (dir_fd_ >= 0) ::close(dir_fd_);  // the lock goes with it
+}
+
+FileResult DiskFiles::claim() {
+    if (busy_) return {FileProblem::Busy, "another copy of the game is using " + dir_};
+    if (dir_fd_ >= 0) return {};
+    if (dir_.empty()) return {FileProblem::Missing, "there is no per-user data folder"};
+    Fd dir(open_directory(dir_, true));
+    if (dir.get() < 0) return failure(errno, "make the folder " + dir_);
+    if (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            busy_ = true;
+            return {FileProblem::Busy, "another copy of the game is using " + dir_};
+        }
+        // A file system without locks (some network mounts) is used unlocked.
+    }
+    dir_fd_ = dir.release();
+    sweep_temp_files();
+    return {};
+}
+
+// Temp files left by a writer that was killed; no writer is alive while we hold the lock.
+void DiskFiles::sweep_temp_files() {
+    int copy = ::dup(dir_fd_);
+    if (copy < 0) return;
+    DIR* d = ::fdopendir(copy);
+    if (!d) {
+        ::close(copy);
+        return;
+    }
+    while (dirent* e = ::readdir(d)) {
+        if (!is_temp_name(e->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(dir_fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dir_fd_, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+int DiskFiles::reading_fd(int& spare, FileResult& problem) const {
+    if (dir_fd_ >= 0) return dir_fd_;
+    spare = open_directory(dir_, false);
+    if (spare < 0) problem = failure(errno, "open the folder " + dir_);
+    return spare;
+}
+
+bool DiskFiles::exists(const std::string& name) const {
+    if (!plain_name(name)) return false;
+    FileResult problem;
+    int spare = -1;
+    int dfd = reading_fd(spare, problem);
+    Fd keep(spare);
+    struct stat st {};
+    return dfd >= 0 && ::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+FileResult DiskFiles::remove(const std::string& name) {
+    if (!plain_name(name)) return not_plain(name);
+    if (FileResult r = claim(); !r.ok()) return r;
+    if (::unlinkat(dir_fd_, name.c_str(), 0) != 0) return failure(errno, "delete " + name);
+    return {};
+}
+
+FileResult DiskFiles::read(const std::string& name, std::string& out, size_t max_bytes,
+                           std::string_view must_begin_with) const {
+    out.clear();
+    if (!plain_name(name)) return not_plain(name);
+    FileResult problem;
+    int spare = -1;
+    int dfd = reading_fd(spare, problem);
+    Fd keep(spare);
+    if (dfd < 0) return problem;
+    // Only a regular file is opened: a FIFO would block, a device never ends.
+    struct stat st {};
+    if (::fstatat(dfd, name.c_str(), &st, 0) != 0) return failure(errno, "read " + name);
+    if (!S_ISREG(st.st_mode)) return {FileProblem::NotAFile, name + " is not a regular file"};
+    Fd fd(::openat(dfd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return failure(errno, "open " + name);
+    if (::fstat(fd.get(), &st) != 0) return failure(errno, "read " + name);
+    if (!S_ISREG(st.st_mode)) return {FileProblem::NotAFile, name + " is not a regular file"};
+    if (static_cast<uint64_t>(st.st_size) > max_bytes)
+        return {FileProblem::TooLarge,
+                name + " is larger than " + std::to_string(max_bytes) + " bytes"};
+
+    auto read_up_to = [&](size_t limit) -> bool {
+        char buf[65536];
+        while (out.size() < limit) {
+            size_t want = std::min(sizeof buf, limit - out.size());
+            ssize_t n = ::read(fd.get(), buf, want);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        return true;
+    };
+    if (!must_begin_with.empty()) {
+        if (!read_up_to(must_begin_with.size())) return failure(errno, "read " + name);
+        if (std::string_view(out) != must_begin_with) return {};
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    // One byte past the cap tells a file that grew while it was read.
+    if (!read_up_to(max_bytes + 1)) return failure(errno, "read " + name);
+    if (out.size() > max_bytes) {
+        out.clear();
+        return {FileProblem::TooLarge,
+                name + " is larger than " + std::to_string(max_bytes) + " bytes"};
+    }
+    return {};
+}
+
+FileResult DiskFiles::write_atomic(const std::string& name, std::string_view bytes) {
+    if (!plain_name(name)) return not_plain(name);
+    if (FileResult r = claim(); !r.ok()) return r;
+
+    // A save that is a link (say into a synced folder) is replaced where it points, so the
+    // link stays and its target keeps updating.
+    Fd other_dir;
+    int target_dir = dir_fd_;
+    std::string target = name;
+    struct stat st {};
+    if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            std::string link = dir_ + "/" + name;
+            char* real = ::realpath(link.c_str(), nullptr);
+            if (!real) return failure(errno, "follow the link " + name);
+            std::string resolved(real);
+            std::free(real);
+            struct stat tst {};
+            if (::stat(resolved.c_str(), &tst) != 0) return failure(errno, "write " + resolved);
+            if (!S_ISREG(tst.st_mode))
+                return {FileProblem::InTheWay,
+                        name + " links to " + resolved + ", which is not a regular file"};
+            size_t slash = resolved.rfind('/');
+            std::string folder = slash == 0 ? "/" : resolved.substr(0, slash);
+            target = resolved.substr(slash + 1);
+            other_dir.reset(open_directory(folder, false));
+            if (other_dir.get() < 0) return failure(errno, "open the folder " + folder);
+            target_dir = other_dir.get();
+        } else if (!S_ISREG(st.st_mode)) {
+            return {FileProblem::InTheWay, name + " is not a regular file"};
+        }
+    }
+
+    // A fresh name, created here and now: never an existing file, never a link's target.
+    std::string tmp;
+    Fd fd;
+    for (int attempt = 0; attempt < 16 && fd.get() < 0; ++attempt) {
+        tmp = temp_name_for(target);
+        fd.reset(::openat(target_dir, tmp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST) return failure(errno, "create " + tmp);
+    }
+    if (fd.get() < 0) return failure(EEXIST, "create a temporary file for " + target);
+
+    bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    int error = errno;
+    if (::close(fd.release()) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlinkat(target_dir, tmp.c_str(), 0);
+        return failure(error, "write " + tmp);
+    }
+    if (::renameat(target_dir, tmp.c_str(), target_dir, target.c_str()) != 0) {
+        error = errno;
+        ::unlinkat(target_dir, tmp.c_str(), 0);
+        return failure(error, "replace " + target);
+    }
+    // The rename is durable only once the directory entry is on disk.
+    ::fsync(target_dir);
+    return {};
+}
+
+FileResult DiskFiles::rename(const std::string& from, const std::string& to) {
+    if (!plain_name(from)) return not_plain(from);
+    if (!plain_name(to)) return not_plain(to);
+    if (FileResult r = claim(); !r.ok()) return r;
+    if (::renameat2(dir_fd_, from.c_str(), dir_fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
+        ::fsync(dir_fd_);
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) return failure(errno, "move " + from + " to " + to);
+    // A file system without RENAME_NOREPLACE: a hard link refuses a taken name just the same.
+    if (::linkat(dir_fd_, from.c_str(), dir_fd_, to.c_str(), 0) != 0)
+        return failure(errno, "move " + from + " to " + to);
+    ::unlinkat(dir_fd_, from.c_str(), 0);
+    ::fsync(dir_fd_);
+    return {};
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 // Files in one directory on disk, written atomically (temp file, fsync, rename, dir fsync).
+// The directory is made when first written to and then held, with an advisory lock, for the
+// life of the object, so that two running copies of the game never write one save.
 
 #include <string>
 
@@ -10,16 +12,37 @@ namespace platform {
 class DiskFiles : public Files {
   public:
     explicit DiskFiles(std::string directory);
+    ~DiskFiles() override;
+    DiskFiles(const DiskFiles&) = delete;
+    DiskFiles& operator=(const DiskFiles&) = delete;
+
     bool exists(const std::string& name) const override;
-    bool remove(const std::string& name) override;
-    std::optional<std::string> read(const std::string& name) const override;
-    bool write_atomic(const std::string& name, std::string_view bytes) override;
-    bool rename(const std::string& from, const std::string& to) override;
+    FileResult remove(const std::string& name) override;
+    FileResult read(const std::string& name, std::string& out, size_t max_bytes,
+                    std::string_view must_begin_with = {}) const override;
+    FileResult write_atomic(const std::string& name, std::string_view bytes) override;
+    FileResult rename(const std::string& from, const std::string& to) override;
     const std::string& directory() const { return dir_; }
 
+    // Makes and locks the directory now rather than at the first write; Busy while another
+    // process holds it. Tried again by every later write until it works.
+    FileResult claim() override;
+
   private:
-    std::string path(const std::string& name) const;
+    // A descriptor of the directory for reading: the held one, or a fresh one in `spare`.
+    int reading_fd(int& spare, FileResult& problem) const;
+    void sweep_temp_files();
+
     std::string dir_;
+    int dir_fd_ = -1;    // held and locked once claimed
+    bool busy_ = false;  // another process held the lock: stays so for this object's life
 };
+
+// The per-user data folder by the XDG rule: $XDG_DATA_HOME when it is an absolute path,
+// otherwise $HOME/.local/share; then the application's own folder. "" when neither holds.
+std::string xdg_data_dir(const char* xdg_data_home, const char* home, const std::string& app);
+
+// A file problem from a system error number.
+FileProblem problem_of_errno(int error);
 
 }  // namespace platform

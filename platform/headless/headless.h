@@ -44,28 +44,50 @@ class SeededRandom : public platform::Random {
 class MemoryFiles : public platform::Files {
   public:
     bool exists(const std::string& name) const override { return files.count(name) != 0; }
-    bool remove(const std::string& name) override { return files.erase(name) != 0; }
-    std::optional<std::string> read(const std::string& name) const override {
+    platform::FileResult remove(const std::string& name) override {
+        if (fail_with != platform::FileProblem::None) return failure();
+        if (files.erase(name) == 0) return {platform::FileProblem::Missing, name + ": missing"};
+        return {};
+    }
+    platform::FileResult read(const std::string& name, std::string& out, size_t max_bytes,
+                              std::string_view must_begin_with = {}) const override {
+        out.clear();
+        auto it = files.find(name);
+        if (it == files.end()) return {platform::FileProblem::Missing, name + ": missing"};
+        if (it->second.size() > max_bytes) return {platform::FileProblem::TooLarge, name};
+        out = std::string_view(it->second).starts_with(must_begin_with)
+                  ? it->second
+                  : it->second.substr(0, must_begin_with.size());
+        return {};
+    }
+    platform::FileResult write_atomic(const std::string& name, std::string_view bytes) override {
+        if (fail_with != platform::FileProblem::None) return failure();
+        files[name] = std::string(bytes);
+        ++writes;
+        return {};
+    }
+    platform::FileResult rename(const std::string& from, const std::string& to) override {
+        if (fail_with != platform::FileProblem::None) return failure();
+        auto it = files.find(from);
+        if (it == files.end()) return {platform::FileProblem::Missing, from + ": missing"};
+        if (files.count(to)) return {platform::FileProblem::Exists, to + ": exists"};
+        files[to] = it->second;
+        files.erase(from);
+        return {};
+    }
+    // The whole content, or nullopt; for tests.
+    std::optional<std::string> content(const std::string& name) const {
         auto it = files.find(name);
         if (it == files.end()) return std::nullopt;
         return it->second;
     }
-    bool write_atomic(const std::string& name, std::string_view bytes) override {
-        if (fail_writes) return false;
-        files[name] = std::string(bytes);
-        ++writes;
-        return true;
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        auto it = files.find(from);
-        if (it == files.end()) return false;
-        files[to] = it->second;
-        files.erase(from);
-        return true;
-    }
     std::map<std::string, std::string> files;
-    bool fail_writes = false;
+    // Every change fails with this problem while it is set (a full disk, say).
+    platform::FileProblem fail_with = platform::FileProblem::None;
     int writes = 0;
+
+  private:
+    platform::FileResult failure() const { return {fail_with, "the test's files refuse"}; }
 };
 
 class FixedDevice : public platform::DeviceId {

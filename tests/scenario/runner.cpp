@@ -370,6 +370,7 @@ class Runner {
             {"write-raw", 1, false, false, &Runner::do_write_raw},
             {"delete-save", 0, false, false, &Runner::do_delete_save},
             {"probe", 1, false, false, &Runner::do_probe},
+            {"disk", 1, false, false, &Runner::do_disk},
             // Acting.
             {"press", 1, false, false, &Runner::do_press},
             {"type", 1, false, false, &Runner::do_type},
@@ -493,6 +494,25 @@ class Runner {
         else
             return s.fail("expected probe ok | probe fail CODE | probe ssl, found " +
                           join(s.words));
+        return true;
+    }
+
+    // How every later change of the save folder ends: a full or read-only disk, no
+    // permission, another copy of the game, something in the way, or fine again.
+    bool do_disk(Step& s) {
+        static const std::map<std::string, platform::FileProblem> kinds = {
+            {"ok", platform::FileProblem::None},
+            {"full", platform::FileProblem::Full},
+            {"read-only", platform::FileProblem::ReadOnly},
+            {"denied", platform::FileProblem::Denied},
+            {"busy", platform::FileProblem::Busy},
+            {"in-the-way", platform::FileProblem::InTheWay}};
+        auto kind = kinds.find(s.arg(1));
+        if (kind == kinds.end())
+            return s.fail(
+                "expected disk ok | full | read-only | denied | busy | in-the-way, found " +
+                join(s.words));
+        hp_->files.fail_with = kind->second;
         return true;
     }
 

@@ -199,11 +199,11 @@ TEST_F(PlayerFixture, EachHintIsOneSaveHoldingCoinsAndTheHint) {
 TEST_F(PlayerFixture, AFailedSaveKeepsTheHintInMemoryAndTheFileWhole) {
     set(10, "SURNAME", "ABCD");
     open(10);
-    hp.files.fail_writes = true;
+    hp.files.fail_with = platform::FileProblem::Full;
     app.press(get("MettiUna"));
     EXPECT_EQ(get("CoinLabel").text, "90");
     EXPECT_EQ(get("ButtonU0").text, "A");
-    hp.files.fail_writes = false;
+    hp.files.fail_with = platform::FileProblem::None;
     json d = on_disk();
     EXPECT_EQ(d["coins"], 100);
     EXPECT_EQ(d["10"]["singole_comprate"], 0);

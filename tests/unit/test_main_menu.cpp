@@ -91,11 +91,11 @@ TEST_F(Menu, OneSavePerLanguagePressHoweverOftenThePanelOpened) {
 TEST_F(Menu, NoButtonWritesNothing) {
     press("Basso/Options");
     press("ResetProgress");
-    std::string file = *hp.files.read(progress::SaveSystem::kFileName);
+    std::string file = *hp.files.content(progress::SaveSystem::kFileName);
     int before = hp.files.writes;
     press("NoButton");
     EXPECT_EQ(hp.files.writes, before);
-    EXPECT_EQ(*hp.files.read(progress::SaveSystem::kFileName), file);
+    EXPECT_EQ(*hp.files.content(progress::SaveSystem::kFileName), file);
 }
 
 TEST(TranslatorFallback, SystemLanguagesAndRegionCodes) {

@@ -103,11 +103,15 @@ TEST_F(StoreTest, LimitsAreReadFromTheHeader) {
     ASSERT_EQ(r.status, SaveStore::Status::Object);
     EXPECT_EQ(r.value["coins"], 7);
 
-    // Later saves of the same file keep its salt and limits.
-    std::string header = files.files.at(kName).substr(0, 40);
+    // Later saves keep the file's salt but go back to the game's own limits, so a file
+    // that asks for costly ones costs only until the next save.
+    std::string salt = files.files.at(kName).substr(24, 16);
     ASSERT_TRUE(store.write(R"({"coins":6})"));
-    EXPECT_EQ(files.files.at(kName).substr(0, 40), header);
-    EXPECT_EQ(open_by_hand(files.files.at(kName), device.id), R"({"coins":6})");
+    const std::string& saved = files.files.at(kName);
+    EXPECT_EQ(saved.substr(12, 4), std::string("\x02\0\0\0", 4));
+    EXPECT_EQ(saved.substr(16, 8), std::string("\0\0\x80\0\0\0\0\0", 8));
+    EXPECT_EQ(saved.substr(24, 16), salt);
+    EXPECT_EQ(open_by_hand(saved, device.id), R"({"coins":6})");
 }
 
 TEST_F(StoreTest, AuthenticFilesOutsideTheAcceptedFormAreUnreadable) {
@@ -116,7 +120,8 @@ TEST_F(StoreTest, AuthenticFilesOutsideTheAcceptedFormAreUnreadable) {
         std::string file;
     } cases[] = {
         {"unknown version", seal_by_hand("{}", device.id, 2, 8u << 20, 2)},
-        {"opslimit above the cap", seal_by_hand("{}", device.id, 17, 8u << 20)},
+        {"opslimit above the cap", seal_by_hand("{}", device.id, 5, 8u << 20)},
+        {"memlimit above the cap", seal_by_hand("{}", device.id, 2, 17u << 20)},
     };
     for (const Case& c : cases) {
         files.files[kName] = c.file;
@@ -133,8 +138,13 @@ TEST_F(StoreTest, HeaderLimitsThatWouldStallTheStartAreRefused) {
         size_t at;
         int bytes;
         uint64_t value;
-    } cases[] = {
-        {12, 4, 0}, {12, 4, 0xffffffff}, {16, 8, 1}, {16, 8, (1ull << 30) + 1}, {16, 8, ~0ull}};
+    } cases[] = {{12, 4, 0},
+                 {12, 4, 5},
+                 {12, 4, 0xffffffff},
+                 {16, 8, 1},
+                 {16, 8, (16ull << 20) + 1},
+                 {16, 8, 1ull << 30},
+                 {16, 8, ~0ull}};
     for (const Case& c : cases) {
         std::string bad = file;
         for (int i = 0; i < c.bytes; ++i)
@@ -151,7 +161,7 @@ TEST_F(StoreTest, ReadReportsAMissingFile) {
     EXPECT_FALSE(store.exists());
     ASSERT_TRUE(store.write("{}"));
     EXPECT_TRUE(store.exists());
-    EXPECT_TRUE(store.remove());
+    EXPECT_TRUE(store.remove().ok());
     EXPECT_EQ(store.read().status, SaveStore::Status::Missing);
 }
 

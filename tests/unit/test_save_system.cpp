@@ -169,7 +169,10 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite) {
     EXPECT_EQ(files.files.at(kFileName), other);  // load alone moves nothing
     sys.set_coins(90);
     sys.save();
-    EXPECT_EQ(files.files.at(quarantine), other);
+    // A file kept aside earlier is never replaced: the new one takes the next number.
+    EXPECT_EQ(files.files.at(quarantine), "an older quarantine");
+    EXPECT_EQ(files.files.at(quarantine + ".2"), other);
+    EXPECT_EQ(console.lines.back().text, "Kept the unreadable save aside as " + quarantine + ".2");
     EXPECT_EQ(on_disk().value, sys.record());
 
     // The replacement is readable, so later saves keep no new quarantine.
@@ -238,13 +241,12 @@ TEST_F(SaveTest, ResetWritesTheDefaultAndLeavesDbUntilTheNextLoad) {
 TEST_F(SaveTest, AFailedWriteChangesNothingAndTheNextSaveWritesAll) {
     sys.save();
     std::string before = files.files.at(kFileName);
-    files.fail_writes = true;
+    files.fail_with = platform::FileProblem::Full;
     sys.set_coins(60);
     sys.save();
-    sys.reset();
     EXPECT_EQ(files.files.at(kFileName), before);
     EXPECT_EQ(sys.coins(), 60);
-    files.fail_writes = false;
+    files.fail_with = platform::FileProblem::None;
     sys.save();
     EXPECT_EQ(on_disk().value, sys.record());
 }

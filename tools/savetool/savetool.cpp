@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/files/disk_files.h"
+#include "progress/record_text.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     if (argc != 5 || std::string(argv[3]) != "--device") return usage();
     const std::string command = argv[1];
     if (command != "show" && command != "write") return usage();
+    // An empty identifier would make a file that no real device can read.
+    if (std::string(argv[4]).empty()) return fail("the device identifier is empty");
 
     std::filesystem::path file(argv[2]);
     std::string name = file.filename().string();
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
         progress::SaveStore::ReadResult r = store.read();
         if (r.status == progress::SaveStore::Status::Missing)
             return fail(file.string() + ": no such file");
+        if (r.status == progress::SaveStore::Status::Unavailable)
+            return fail(file.string() + ": cannot be read: " + r.reason.detail);
         if (r.status != progress::SaveStore::Status::Object) {
             return fail(file.string() + ": does not read as a save record for this device");
         }
@@ -59,10 +63,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // Bounded like the game's own read: standard input may be a device that never ends.
+    std::string input;
+    char buf[65536];
+    while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+        input.append(buf, static_cast<size_t>(std::cin.gcount()));
+        if (input.size() > progress::container::kMaxFileBytes)
+            return fail("standard input is larger than a save may be");
+    }
+    if (progress::nests_deeper_than(input, progress::kMaxRecordDepth))
+        return fail("standard input nests deeper than " +
+                    std::to_string(progress::kMaxRecordDepth) + " levels");
     nlohmann::json record = nlohmann::json::parse(input, nullptr, false);
     if (!record.is_object()) return fail("standard input is not a JSON object");
-    if (!store.write(progress::record_text(record)))
-        return fail("could not write " + file.string());
+    progress::SaveStore::WriteResult written = store.write(progress::record_text(record));
+    if (!written.ok()) return fail("could not write " + file.string() + ": " + written.file.detail);
+    if (!written.kept_aside.empty())
+        std::cerr << "savetool: kept the unreadable file aside as " << written.kept_aside << "\n";
     return 0;
 }
