@@ -237,30 +237,25 @@ int SaveSystem::letters_bought(int key) const {
 }
 
 void SaveSystem::replace_record(json record) {
-    memory_newer_ = true;
     db_ = std::move(record);
 }
 
 void SaveSystem::set_member(const std::string& member, json value) {
-    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_[member] = std::move(value);
 }
 
 void SaveSystem::set_coins(int value) {
-    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_["coins"] = value;
 }
 
 void SaveSystem::set_locale(const std::string& value) {
-    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     db_["locale"] = value;
 }
 
 void SaveSystem::set_player_field(int key, const std::string& field, json value) {
-    memory_newer_ = true;
     if (!db_.is_object()) db_ = json::object();
     json& player = db_[std::to_string(key)];
     if (!player.is_object()) player = json::object();
