@@ -14,8 +14,8 @@
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
 #include "shell/locale.h"
-#include "shell/services.h"
 #include "shell/save_notice.h"
+#include "shell/services.h"
 
 namespace shell {
 
