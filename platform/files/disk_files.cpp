@@ -166,16 +166,14 @@ FileProblem problem_of_errno(int error) {
 }
 
 std::string xdg_data_dir(const char* xdg_data_home, const char* home, const std::string& app) {
-    std::string base;
-    if (xdg_data_home && xdg_data_home[0] == '/')
-        base = xdg_data_home;
-    else if (home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return "";
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return (base == "/" ? "" : base) + "/" + app;
+    auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    if (xdg_data_home && xdg_data_home[0] == '/') return trimmed(xdg_data_home) + "/" + app;
+    if (home && home[0] == '/') return trimmed(home) + "/.local/share/" + app;
+    return "";
 }
 
 DiskFiles::DiskFiles(std::string directory) : dir_(std::move(directory)) {

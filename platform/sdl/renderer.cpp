@@ -89,6 +89,12 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+bool shows_a_window(const char* driver, const char* asked_for) {
+    std::string d = driver ? driver : "";
+    bool invisible = d == "offscreen" || d == "dummy" || d == "evdev";
+    return !invisible || (asked_for && SDL_strcasecmp(asked_for, d.c_str()) == 0);
+}
+
 Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const ui::Theme& theme,
                    WindowOptions o)
     : canvas_w_(canvas.x),
@@ -106,6 +112,13 @@ Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing, and the game would run
+    // unseen for ever; such a driver is used only when asked for by name.
+    if (!shows_a_window(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(
+            "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     IMG_Init(IMG_INIT_WEBP | IMG_INIT_PNG);
     window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

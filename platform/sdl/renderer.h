@@ -23,6 +23,10 @@ struct WindowOptions {
     const char* icon = "assets/icon.png";
 };
 
+// Whether SDL's video driver puts a window in front of a person; a driver that shows none
+// counts only when asked for by name (SDL_VIDEODRIVER).
+bool shows_a_window(const char* driver, const char* asked_for);
+
 class Renderer {
   public:
     // canvas: the logical size the layouts are drawn on; theme: the colours where a control

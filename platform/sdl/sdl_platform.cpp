@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -17,6 +21,16 @@ SdlSession::~SdlSession() {
 }
 
 std::string user_data_dir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The XDG rule itself: SDL would take an empty or relative XDG_DATA_HOME as it stands,
+    // and gives up when the folder cannot be made; the game then plays on with a notice.
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return xdg_data_dir(std::getenv("XDG_DATA_HOME"), home, "surname-quiz");
+#else
     char* path = SDL_GetPrefPath("", "surname-quiz");
     if (!path)
         throw std::runtime_error(std::string("no per-user data directory: ") + SDL_GetError());
@@ -25,6 +39,7 @@ std::string user_data_dir() {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;
+#endif
 }
 
 HttpLimits http_limits(const Assets& assets) {

@@ -28,7 +28,8 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
-// The per-user data directory (SDL_GetPrefPath, which honours XDG_DATA_HOME).
+// The per-user data directory: on Linux by the XDG rule, elsewhere SDL_GetPrefPath. It is
+// made when the game first saves.
 std::string user_data_dir();
 
 // The probe's limits from the "probe" object of assets/settings.json.

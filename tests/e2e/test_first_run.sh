@@ -155,4 +155,27 @@ sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the later start"
 stop_game
 
-echo "PASS: first run and later start; screenshots in build/screenshots/"
+# 3. A data folder that cannot be made (a file stands where a folder must be): the game
+# plays on, and after Ok says on screen that progress cannot be saved.
+printf 'not a folder' >"$work/blocked"
+XDG_DATA_HOME="$work/blocked/share" start_game game3
+sleep 1.5
+shot splash_unsaved.png
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+sleep 0.2
+xdotool click 1
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its folder could not be made"
+grep -q "Cannot save progress: make the folder" "$work/game3.log" || fail "no line naming the cause"
+shot save_notice.png
+cmp -s "$shots/splash_unsaved.png" "$shots/save_notice.png" && fail "the screen did not change after Ok"
+stop_game
+
+# 4. No display at all: a clear error and an exit, not an unseen game probing the network.
+rc=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game") >"$work/game4.log" 2>&1 || rc=$?
+((rc != 0)) || fail "the game ran without a display"
+((rc != 124)) || fail "the game ran on without a display until it was stopped"
+grep -q "no display to show the game on" "$work/game4.log" || fail "no clear error without a display"
+
+echo "PASS: first run, later start, unsaved start and no display; screenshots in build/screenshots/"

@@ -613,4 +613,38 @@ TEST(DiskFaults, ASecondCopyOfTheGameNeverWritesTheSave) {
             << entry.path();
 }
 
+// A relative or empty XDG_DATA_HOME is ignored, as the XDG rule says.
+TEST(DataFolder, FollowsTheXdgRule) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/data/share", "/home/ana", "/data/share/surname-quiz"},
+        {"/data/share/", "/home/ana", "/data/share/surname-quiz"},
+        {"", "/home/ana", "/home/ana/.local/share/surname-quiz"},
+        {"relative/share", "/home/ana", "/home/ana/.local/share/surname-quiz"},
+        {nullptr, "/home/ana/", "/home/ana/.local/share/surname-quiz"},
+        {nullptr, "", ""},
+        {"", "relative", ""},
+        {"/", "/home/ana", "/surname-quiz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::xdg_data_dir(c.xdg, c.home, "surname-quiz"), c.folder)
+            << (c.xdg ? c.xdg : "unset") << " / " << (c.home ? c.home : "unset");
+}
+
+TEST(DataFolder, NoFolderAtAllStillPlaysWithTheNotice) {
+    platform::DiskFiles files("");
+    headless::FixedDevice device;
+    headless::RecordingConsole console;
+    SaveSystem sys(files, device, console, fixtures::record(1, 1));
+    sys.load();
+    sys.mark_guessed(10);
+    sys.save();
+    EXPECT_TRUE(sys.is_guessed(10));
+    EXPECT_TRUE(sys.health().failing());
+    EXPECT_EQ(console.lines.back().text, "Cannot save progress: there is no per-user data folder");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/machine_device_id.h"
 #include "platform/sdl/physfs_assets.h"
+#include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/text_shaping.h"
 #include "platform/sdl/texture_cache.h"
@@ -355,6 +356,21 @@ TEST(SdlKeys, TypedLettersBecomeCapitalKeyNames) {
     };
     for (auto& c : cases)
         EXPECT_EQ(platform::letter_keys(c.typed), c.keys) << c.typed;
+}
+
+// With no display SDL would pick a driver that shows nothing; the game then refuses to run.
+TEST(SdlWindow, ADriverThatShowsNothingCountsOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* asked_for;
+        bool shows;
+    } cases[] = {
+        {"x11", nullptr, true},    {"wayland", nullptr, true},  {"offscreen", nullptr, false},
+        {"dummy", nullptr, false}, {"evdev", nullptr, false},   {"offscreen", "offscreen", true},
+        {"dummy", "DUMMY", true},  {"offscreen", "x11", false}, {nullptr, nullptr, true}};
+    for (auto& c : cases)
+        EXPECT_EQ(platform::shows_a_window(c.driver, c.asked_for), c.shows)
+            << (c.driver ? c.driver : "none") << " asked " << (c.asked_for ? c.asked_for : "-");
 }
 
 TEST(SdlAssets, PackPathsMapIntoTheirMountPoint) {
