@@ -29,4 +29,30 @@ printf 'X' | dd of="$file" bs=1 seek=80 conv=notrunc status=none
 if "$tool" show "$file" --device phone-a >/dev/null 2>&1; then
   echo "a damaged file read back"; exit 1
 fi
-echo "savetool: write, show, wrong device, refused input and damage behave"
+# An empty device identifier is refused: no real device could read what it writes.
+if echo '{}' | "$tool" write "$dir/empty-device.json" --device "" 2>/dev/null; then
+  echo "wrote a save for an empty device identifier"; exit 1
+fi
+[ ! -e "$dir/empty-device.json" ] || { echo "the refused write left a file"; exit 1; }
+
+# Odd files are refused at once, neither read without end nor waited on.
+mkfifo "$dir/fifo"
+for odd in /dev/zero "$dir/fifo"; do
+  if timeout 10 "$tool" show "$odd" --device phone-a >/dev/null 2>"$dir/err"; then
+    echo "showed $odd"; exit 1
+  fi
+  grep -q "not a regular file" "$dir/err" || { echo "$odd: $(cat "$dir/err")"; exit 1; }
+done
+if timeout 10 "$tool" write "$dir/big.json" --device phone-a < /dev/zero 2>"$dir/err"; then
+  echo "wrote endless input"; exit 1
+fi
+grep -q "larger than a save may be" "$dir/err" || { echo "endless input: $(cat "$dir/err")"; exit 1; }
+
+# Deep nesting is refused on the way in, and a deep file reads as unreadable, not a crash.
+deep=$(python3 -c 'print("{\"x\":" + "[" * 200000 + "]" * 200000 + "}")')
+if echo "$deep" | "$tool" write "$dir/deep.json" --device phone-a 2>"$dir/err"; then
+  echo "wrote a record 200,000 levels deep"; exit 1
+fi
+grep -q "nests deeper than 64" "$dir/err" || { echo "deep input: $(cat "$dir/err")"; exit 1; }
+
+echo "savetool: write, show, wrong device, refused input, damage, odd files and depth behave"

@@ -210,6 +210,60 @@ TEST_F(RecordTest, OddPlayerFieldsReadAsTheDefaultPlayersFields) {
     }
 }
 
+// A name no real player has (a crafted save) makes the player's content come from the
+// default record, said once on the console; the player's progress stays the file's.
+TEST_F(RecordTest, AnOddNameShowsTheDefaultEntryAndKeepsTheProgress) {
+    struct Case {
+        const char* what;
+        const char* field;
+        std::string value;
+        bool odd;
+    } cases[] = {
+        {"a 100,000-letter surname", "SURNAME", std::string(100000, 'A'), true},
+        {"an empty surname", "SURNAME", "", true},
+        {"a surname with a control character", "SURNAME", "MES\x01SI", true},
+        {"a surname with a line break", "SURNAME", "MES\nSI", true},
+        {"a surname with a C1 control", "SURNAME", "MES\xc2\x85SI", true},
+        {"65 code points", "SURNAME", std::string(65, 'B'), true},
+        {"a first name of 200 letters", "NAME", std::string(200, 'N'), true},
+        {"64 accented code points", "SURNAME",
+         [] {
+             std::string s;
+             for (int i = 0; i < 64; ++i)
+                 s += "\xc3\x89";  // É
+             return s;
+         }(),
+         false},
+        {"an empty first name", "NAME", "", false},
+        {"a real surname", "SURNAME", "M\xc3\x9cLLER", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        console.lines.clear();
+        SaveSystem s = make(fixtures::record(1, 2));
+        fixtures::edit(s, [&](json& db) {
+            db["12"][c.field] = c.value;
+            db["12"]["ISO"] = "FR";
+            db["12"]["INDOVINATO"] = "true";
+        });
+        if (!c.odd) {
+            EXPECT_EQ(c.field == std::string("SURNAME") ? s.surname(12) : s.name(12), c.value);
+            EXPECT_EQ(s.iso(12), "FR");
+            EXPECT_TRUE(console.lines.empty());
+            continue;
+        }
+        EXPECT_EQ(s.surname(12), "SURNAME12");
+        EXPECT_EQ(s.name(12), "NAME12");
+        EXPECT_EQ(s.iso(12), "IT");
+        EXPECT_EQ(s.lvl(12), 1);
+        EXPECT_TRUE(s.is_guessed(12));
+        ASSERT_EQ(console.lines.size(), 1u);
+        EXPECT_EQ(console.lines[0].text,
+                  "Player record 12 holds a name no player has; its built-in entry is shown "
+                  "instead");
+    }
+}
+
 TEST_F(RecordTest, AnEmptyNameIsKeptAsEmpty) {
     json def = fixtures::record(1, 1);
     def["15"]["NAME"] = "";

@@ -260,6 +260,49 @@ TEST_F(SaveTest, BadUtf8InTheRecordIsSavedReplacedInsteadOfThrowing) {
     EXPECT_EQ(lines_of(console), kReadOk);
 }
 
+std::string nested(int depth) {
+    return "{\"coins\":5,\"x\":" + std::string(static_cast<size_t>(depth - 1), '[') +
+           std::string(static_cast<size_t>(depth - 1), ']') + "}";
+}
+
+// A record deeper than the game keeps reads as unreadable, and the next save keeps it aside
+// and writes the record in memory, without recursing through it.
+TEST_F(SaveTest, DeepNestingReadsAsUnreadableAndNeverCrashesASave) {
+    struct Case {
+        int depth;
+        bool reads;
+    } cases[] = {
+        {progress::kMaxRecordDepth, true}, {progress::kMaxRecordDepth + 1, false}, {200000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        headless::MemoryFiles f;
+        headless::RecordingConsole con;
+        SaveSystem s(f, device, con, fixtures::record(1, 1));
+        f.files[kFileName] = sealed(nested(c.depth));
+        s.load();
+        EXPECT_EQ(s.coins(), c.reads ? 5 : 100);
+        EXPECT_EQ(lines_of(con), c.reads ? kReadOk : kCorrupted);
+        s.mark_guessed(10);
+        s.save();
+        EXPECT_FALSE(s.health().failing());
+        EXPECT_EQ(f.files.count(std::string(kFileName) + ".unreadable"), c.reads ? 0u : 1u);
+    }
+    EXPECT_TRUE(progress::nests_deeper_than("[[[\"]]]]]]\"]]]", 2));
+    EXPECT_FALSE(progress::nests_deeper_than("[[\"[[[[\\\"[[[\"]]", 2));
+}
+
+TEST_F(SaveTest, ARecordTooDeepToWriteFailsTheSaveWithAWord) {
+    json deep = json::array();
+    for (int i = 0; i < 1000; ++i)
+        deep = json::array({std::move(deep)});
+    fixtures::edit(sys, [&](json& db) { db["x"] = std::move(deep); });
+    EXPECT_THROW(progress::record_text(sys.record()), progress::RecordTooDeep);
+    sys.save();
+    EXPECT_TRUE(sys.health().failing());
+    EXPECT_EQ(console.lines.back().text,
+              "Cannot save progress: the record nests deeper than 64 levels");
+}
+
 TEST_F(SaveTest, NumbersWrittenWithAFractionReadBackWhole) {
     files.files[kFileName] = sealed(R"({"coins":80.0,"10":{"singole_comprate":2.0,"LVL":1.0}})");
     sys.load();
