@@ -12,7 +12,7 @@ namespace platform {
 struct HttpLimits {
     long timeout_ms = 10000;
     long max_redirects = 5;
-    size_t max_body_bytes = 8192;
+    size_t max_body_bytes = 1 << 20;  // real pages are tens of kilobytes
 };
 
 // The limits from the app settings' "probe" object; a missing or unusable value keeps

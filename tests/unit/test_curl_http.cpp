@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -256,6 +257,31 @@ TEST(CurlHttp, SendsAPlainGetOfTheAddress) {
     EXPECT_EQ(reqs[0].rfind("GET /probe?x=1 HTTP/1.1\r\n", 0), 0u) << reqs[0];
     EXPECT_EQ(reqs[0].find("Content-Length"), std::string::npos) << reqs[0];
     EXPECT_EQ(reqs[0].find("User-Agent"), std::string::npos) << reqs[0];
+}
+
+// With the game's own settings, a real page (tens of kilobytes) proves the network works;
+// only a body far past any page's size counts as a failure.
+TEST(CurlHttp, TheGamesLimitsTakeARealPage) {
+    std::ifstream in(std::string(QUIZ_SOURCE_DIR) + "/assets/settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    HttpLimits limits = platform::probe_limits(nlohmann::json::parse(text));
+    struct Size {
+        size_t bytes;
+        HttpOutcome expected;
+    } sizes[] = {{20 * 1024, HttpOutcome::Success},
+                 {300 * 1024, HttpOutcome::Success},
+                 {3 << 20, HttpOutcome::BodySizeLimitExceeded}};
+    for (const Size& size : sizes) {
+        TestServer* self = nullptr;
+        TestServer server([&](int fd, auto&) {
+            self->read_request(fd);
+            TestServer::send_all(fd, response(200, "", std::string(size.bytes, 'p')));
+        });
+        self = &server;
+        CurlHttp http(limits);
+        ASSERT_TRUE(http.start_get(server.url("/")));
+        EXPECT_EQ(poll_until_end(http), size.expected) << size.bytes << " bytes";
+    }
 }
 
 TEST(CurlHttp, ClosedPortCannotConnect) {
