@@ -44,6 +44,7 @@ struct Soak : fixtures::HeadlessApp {
     std::set<int> guesses;  // keys solved since the file last got foreign content
     std::map<std::string, int> visits;
     int replacements = 0;
+    int failing_spells = 0;
     bool second_half = false;
 
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
@@ -123,9 +124,10 @@ struct Soak : fixtures::HeadlessApp {
                 break;
             default: {
                 progress::SaveStore store(hp.files, hp.device, name);
-                store.write(odd_records()[pick(odd_records().size())]);
-                guesses.clear();
-                ++replacements;
+                if (store.write(odd_records()[pick(odd_records().size())])) {
+                    guesses.clear();
+                    ++replacements;
+                }
                 break;
             }
         }
@@ -151,6 +153,14 @@ struct Soak : fixtures::HeadlessApp {
                 second_half = true;
                 guess(10, 129);
             }
+            // Now and then the folder refuses every write for a while (a full disk, say):
+            // the guesses made meanwhile must reach the file once it takes writes again.
+            if (pick(400) == 0) {
+                bool failing = hp.files.fail_with != platform::FileProblem::None;
+                hp.files.fail_with = failing ? platform::FileProblem::None
+                                             : platform::FileProblem::Full;
+                failing_spells += failing ? 0 : 1;
+            }
             // The network comes and goes.
             if (pick(500) == 0)
                 hp.http.outcome = pick(3) == 0 ? platform::HttpOutcome::CantConnect
@@ -172,7 +182,9 @@ struct Soak : fixtures::HeadlessApp {
 TEST(Soak, RandomPlayerNeverCrashesAndKeepsItsGuesses) {
     Soak soak;
     ASSERT_NO_THROW(soak.play());
-    // One more write-through save, as the next guess or hint would make.
+    // The folder takes writes again; one more write-through save, as the next guess or hint
+    // would make.
+    soak.hp.files.fail_with = platform::FileProblem::None;
     soak.app.save_system().save();
     progress::SaveStore store(soak.hp.files, soak.hp.device, progress::SaveSystem::kFileName);
     auto read = store.read();
@@ -184,7 +196,8 @@ TEST(Soak, RandomPlayerNeverCrashesAndKeepsItsGuesses) {
         EXPECT_EQ(record[std::to_string(key)].value("INDOVINATO", ""), "true");
     }
     std::cout << "soak: " << kActions << " actions, " << soak.guesses.size()
-              << " guesses kept after " << soak.replacements << " file replacements, "
+              << " guesses kept after " << soak.replacements << " file replacements and "
+              << soak.failing_spells << " spells of a folder refusing writes, "
               << soak.hp.sound.started.size() << " effects; actions per screen:";
     for (auto& [name, n] : soak.visits)
         std::cout << " " << name << "=" << n;
