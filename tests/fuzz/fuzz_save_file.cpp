@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         files, device, console, nlohmann::json{{"coins", 100}, {"locale", ""}, {"ads", "yes"}});
     console.lines.clear();
     save.replace_record(save.default_record());
+    // Files kept aside by earlier inputs would pile up until no free name is left.
+    std::erase_if(files.files,
+                  [](const auto& f) { return f.first != progress::SaveSystem::kFileName; });
     std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) {
         // The record as plaintext, sealed the way the game seals it (same salt every time).
