@@ -22,14 +22,36 @@ size_t scheme_length(std::string_view url) {
     return 0;
 }
 
+// C0 controls, space and DEL; C1 controls (U+0080..U+009F, NEL among them) and the line and
+// paragraph separators U+2028 and U+2029 in their UTF-8 form: a browser or a shell between
+// may read any of them as the end of the address.
+bool has_control_or_line_break(std::string_view url) {
+    for (size_t i = 0; i < url.size(); ++i) {
+        auto c = static_cast<unsigned char>(url[i]);
+        auto next = [&](size_t k) {
+            return i + k < url.size() ? static_cast<unsigned char>(url[i + k]) : 0;
+        };
+        if (c <= 0x20 || c == 0x7f) return true;
+        if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) return true;
+        if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) return true;
+    }
+    return false;
+}
+
+// "user:password@" before the host makes an address show one site and open another.
+bool has_user_info(std::string_view url, size_t host) {
+    std::string_view authority = url.substr(host);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    return authority.find('@') != std::string_view::npos;
+}
+
 }  // namespace
 
 bool is_web_address(std::string_view url) {
     size_t host = scheme_length(url);
     if (host == 0 || url.size() <= host || url.size() > kMaxLength || url[host] == '/')
         return false;
-    return std::none_of(url.begin(), url.end(),
-                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return !has_control_or_line_break(url) && !has_user_info(url, host);
 }
 
 void open_web_address(platform::Browser& browser, platform::Console& console,

@@ -28,6 +28,25 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostPass) {
         {"https://example.com/\tx", false},
         {" https://example.com/", false},
         {"", false},
+        {"https://example.com/a\xe2\x80\xa8"
+         "b",
+         false},  // line separator
+        {"https://example.com/a\xe2\x80\xa9"
+         "b",
+         false},  // paragraph separator
+        {"https://example.com/a\xc2\x85"
+         "b",
+         false},  // next line, a C1 control
+        {"https://example.com/a\xc2\x9f"
+         "b",
+         false},
+        {"https://example.com/M\xc3\xbcller", true},  // ü is a letter
+        {"https://example.com/\xe2\x80\x94", true},   // an em dash
+        {"https://user@example.com/", false},
+        {"https://user:pw@example.com/", false},
+        {"https://en.wikipedia.org@evil.example/", false},
+        {"https://example.com/mail?to=a@b.example", true},  // an @ past the host is data
+        {"https://example.com/#a@b", true},
         {"https://example.com/" + std::string(2048 - 20, 'a'), true},
         {"https://example.com/" + std::string(2049 - 20, 'a'), false},
     };
