@@ -112,10 +112,12 @@ void SaveSystem::save() {
 }
 
 void SaveSystem::load() {
-    if (!claimed_) {
+    // The folder is taken at the first load, so a second copy of the game says so at once;
+    // every write takes it again if this failed.
+    if (!claim_tried_) {
+        claim_tried_ = true;
         platform::FileResult claim = files_.claim();
-        claimed_ = claim.ok();
-        if (!claimed_) note(claim);
+        if (!claim.ok()) note(claim);
     }
     // The file is older than what is in memory: bring it up to date instead.
     if (memory_newer_) return save();

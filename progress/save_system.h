@@ -108,7 +108,7 @@ class SaveSystem {
     platform::Files& files_;
     SaveStore store_;
     bool memory_newer_ = false;  // the live record holds changes that the file lacks
-    bool claimed_ = false;
+    bool claim_tried_ = false;
     SaveHealth health_;
     mutable std::set<int> odd_told_;
 };

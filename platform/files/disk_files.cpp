@@ -124,10 +124,10 @@ std::string temp_name_for(const std::string& name) {
     return out;
 }
 
-bool is_temp_name(const char* entry) {
-    const char* mark = std::strstr(entry, kTempMark);
-    if (!mark || mark == entry) return false;
-    const char* digits = mark + std::strlen(kTempMark);
+bool is_temp_name_of(const char* entry, const std::string& name) {
+    std::string prefix = name + kTempMark;
+    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+    const char* digits = entry + prefix.size();
     if (std::strlen(digits) != kTempHexDigits) return false;
     return std::strspn(digits, "0123456789abcdef") == kTempHexDigits;
 }
@@ -199,12 +199,11 @@ FileResult DiskFiles::claim() {
         // A file system without locks (some network mounts) is used unlocked.
     }
     dir_fd_ = dir.release();
-    sweep_temp_files();
     return {};
 }
 
-// Temp files left by a writer that was killed; no writer is alive while we hold the lock.
-void DiskFiles::sweep_temp_files() {
+// Temp files of `name` left by a writer that was killed; none is alive while we hold the lock.
+void DiskFiles::sweep_temp_files(const std::string& name) {
     int copy = ::dup(dir_fd_);
     if (copy < 0) return;
     DIR* d = ::fdopendir(copy);
@@ -213,7 +212,7 @@ void DiskFiles::sweep_temp_files() {
         return;
     }
     while (dirent* e = ::readdir(d)) {
-        if (!is_temp_name(e->d_name)) continue;
+        if (!is_temp_name_of(e->d_name, name)) continue;
         struct stat st {};
         if (::fstatat(dir_fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             ::unlinkat(dir_fd_, e->d_name, 0);
@@ -327,6 +326,8 @@ FileResult DiskFiles::write_atomic(const std::string& name, std::string_view byt
             return {FileProblem::InTheWay, name + " is not a regular file"};
         }
     }
+
+    if (target_dir == dir_fd_ && swept_.insert(target).second) sweep_temp_files(target);
 
     // A fresh name, created here and now: never an existing file, never a link's target.
     std::string tmp;

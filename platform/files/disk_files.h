@@ -3,6 +3,7 @@
 // The directory is made when first written to and then held, with an advisory lock, for the
 // life of the object, so that two running copies of the game never write one save.
 
+#include <set>
 #include <string>
 
 #include "platform/services.h"
@@ -31,11 +32,12 @@ class DiskFiles : public Files {
   private:
     // A descriptor of the directory for reading: the held one, or a fresh one in `spare`.
     int reading_fd(int& spare, FileResult& problem) const;
-    void sweep_temp_files();
+    void sweep_temp_files(const std::string& name);
 
     std::string dir_;
-    int dir_fd_ = -1;    // held and locked once claimed
-    bool busy_ = false;  // another process held the lock: stays so for this object's life
+    int dir_fd_ = -1;              // held and locked once claimed
+    bool busy_ = false;            // another process held the lock: stays so for this object's life
+    std::set<std::string> swept_;  // names whose stale temp files are gone
 };
 
 // The per-user data folder by the XDG rule: $XDG_DATA_HOME when it is an absolute path,

@@ -603,14 +603,19 @@ TEST(DiskFaults, ASecondCopyOfTheGameNeverWritesTheSave) {
     EXPECT_NE((*left)["coins"], 999999) << "the second copy wrote";
     EXPECT_GT((*left)["coins"].get<int>(), 0);
 
-    // The next start takes the folder and clears what the killed writer left behind.
+    // The next start takes the folder and clears what a killed writer left behind, and
+    // nothing else.
+    ASSERT_TRUE(write_file(data + "/" + kSave + ".tmp-0123456789abcdef", "half a save"));
+    ASSERT_TRUE(write_file(data + "/notes.txt.tmp-0123456789abcdef", "the player's own"));
     Game next(data);
     next.sys.load();
     next.sys.save();
     EXPECT_FALSE(next.sys.health().failing()) << next.lines();
-    for (const auto& entry : fs::directory_iterator(data))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
-            << entry.path();
+    for (const auto& entry : fs::directory_iterator(data)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(kSave, 0) == 0) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(fs::exists(data + "/notes.txt.tmp-0123456789abcdef"));
 }
 
 // A relative or empty XDG_DATA_HOME is ignored, as the XDG rule says.
