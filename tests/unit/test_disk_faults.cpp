@@ -613,7 +613,8 @@ TEST(DiskFaults, ASecondCopyOfTheGameNeverWritesTheSave) {
     EXPECT_FALSE(next.sys.health().failing()) << next.lines();
     for (const auto& entry : fs::directory_iterator(data)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(kSave, 0) == 0) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        bool stale_temp = name.rfind(kSave, 0) == 0 && name.find(".tmp-") != std::string::npos;
+        EXPECT_FALSE(stale_temp) << name;
     }
     EXPECT_TRUE(fs::exists(data + "/notes.txt.tmp-0123456789abcdef"));
 }
