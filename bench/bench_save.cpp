@@ -62,7 +62,11 @@ struct Setup {
     json record = catalogue_sized_record();
     progress::SaveSystem sys{files, device, console, record};
     Setup() { sys.load(); }  // creates the file and derives the key
-    std::string file_bytes() { return *files.read(progress::SaveSystem::kFileName); }
+    std::string file_bytes() {
+        std::string bytes;
+        files.read(progress::SaveSystem::kFileName, bytes, progress::container::kMaxFileBytes);
+        return bytes;
+    }
 };
 
 void set_bytes(benchmark::State& state, size_t bytes) {
@@ -104,7 +108,7 @@ void BM_AtomicWriteOnly(benchmark::State& state) {
     Setup s;
     std::string bytes = s.file_bytes();
     for (auto _ : state) {
-        if (!s.files.write_atomic("atomic.bin", bytes)) state.SkipWithError("write failed");
+        if (!s.files.write_atomic("atomic.bin", bytes).ok()) state.SkipWithError("write failed");
     }
     set_bytes(state, bytes.size());
 }
