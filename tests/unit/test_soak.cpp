@@ -157,8 +157,8 @@ struct Soak : fixtures::HeadlessApp {
             // the guesses made meanwhile must reach the file once it takes writes again.
             if (pick(400) == 0) {
                 bool failing = hp.files.fail_with != platform::FileProblem::None;
-                hp.files.fail_with = failing ? platform::FileProblem::None
-                                             : platform::FileProblem::Full;
+                hp.files.fail_with =
+                    failing ? platform::FileProblem::None : platform::FileProblem::Full;
                 failing_spells += failing ? 0 : 1;
             }
             // The network comes and goes.
