@@ -187,7 +187,14 @@ DiskFiles::~DiskFiles() {
 
 FileResult DiskFiles::claim() {
     if (busy_) return {FileProblem::Busy, "another copy of the game is using " + dir_};
-    if (dir_fd_ >= 0) return {};
+    if (dir_fd_ >= 0) {
+        struct stat st {};
+        if (::fstat(dir_fd_, &st) == 0 && st.st_nlink > 0) return {};
+        // The folder was deleted while held: make it anew rather than save into nothing.
+        ::close(dir_fd_);
+        dir_fd_ = -1;
+        swept_.clear();
+    }
     if (dir_.empty()) return {FileProblem::Missing, "there is no per-user data folder"};
     Fd dir(open_directory(dir_, true));
     if (dir.get() < 0) return failure(errno, "make the folder " + dir_);

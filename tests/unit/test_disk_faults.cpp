@@ -619,6 +619,21 @@ TEST(DiskFaults, ASecondCopyOfTheGameNeverWritesTheSave) {
     EXPECT_TRUE(fs::exists(data + "/notes.txt.tmp-0123456789abcdef"));
 }
 
+// The player deletes the data folder while the game runs: the next save makes it anew
+// instead of writing into the deleted folder, where nobody would find it.
+TEST(DiskFaults, ADeletedFolderIsMadeAgainByTheNextSave) {
+    TempDir root;
+    ASSERT_FALSE(root.path.empty());
+    std::string data = root.path + "/surname-quiz";
+    Game game(data);
+    game.sys.load();
+    fs::remove_all(data);
+    game.sys.mark_guessed(10);
+    game.sys.save();
+    EXPECT_FALSE(game.sys.health().failing()) << game.lines();
+    EXPECT_TRUE(guessed_on_disk(data, 10));
+}
+
 // A relative or empty XDG_DATA_HOME is ignored, as the XDG rule says.
 TEST(DataFolder, FollowsTheXdgRule) {
     struct Case {
