@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/layout_engine.h"
+#include "platform/ui/motion.h"
 #include "shell/shipped_data.h"
 
 namespace shell {
@@ -123,6 +124,7 @@ void App::frame() {
         s->update();
         apply_pending();
     }
+    if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now);
     layout_now();
 }
 
@@ -139,7 +141,12 @@ std::string App::shown_text(const ui::Control& c) const {
 }
 
 bool App::press(ui::Control& c) {
-    if (!c.is_pressable() || c.disabled || !c.is_visible_in_tree()) return false;
+    if (!c.is_pressable() || !c.is_visible_in_tree()) return false;
+    if (c.disabled) {
+        if (auto refused = c.on_refused) refused();
+        apply_pending();
+        return false;
+    }
     if (c.toggle_mode) c.pressed = !c.pressed;
     if (c.on_pressed) {
         // The handler may replace the screen; keep it alive until it returns.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 namespace platform {
 
@@ -9,14 +10,19 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// alsa-lib writes a line per device it fails to open; the game says once that sound is off.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 void MixerSound::start() {
     if (started_) return;
     started_ = true;
+    snd_lib_error_set_handler(quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        console_.err(std::string("No sound: ") + SDL_GetError());
+        console_.err(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;

@@ -66,6 +66,10 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
         h.value(c.font->size);
     }
     h.text(c.image);
+    h.value(c.nudge);
+    h.value(c.zoom);
+    h.value(c.opacity);
+    h.color(c.tint);
     const ui::Style& s = c.style;
     for (auto* col : {&s.bg, &s.fg, &s.bg_pressed, &s.bg_disabled, &s.fg_disabled, &s.border,
                       &s.border_disabled, &s.shadow})
@@ -167,9 +171,20 @@ ui::Vec2 Renderer::to_canvas(float wx, float wy) const {
     return {(px - view_.ox) / view_.scale, (py - view_.oy) / view_.scale};
 }
 
-SDL_FRect Renderer::to_px(const ui::Rect& r) const {
+SDL_FRect Renderer::to_px(const ui::Rect& rect) const {
+    ui::Rect r = rect;
+    for (auto m = motions_.rbegin(); m != motions_.rend(); ++m)
+        r = {m->cx + (r.x - m->cx) * m->zoom + m->dx, m->cy + (r.y - m->cy) * m->zoom + m->dy,
+             r.w * m->zoom, r.h * m->zoom};
     return {view_.ox + r.x * view_.scale, view_.oy + r.y * view_.scale, r.w * view_.scale,
             r.h * view_.scale};
+}
+
+float Renderer::motion_zoom() const {
+    float k = 1;
+    for (auto& m : motions_)
+        k *= m.zoom;
+    return k;
 }
 
 uint64_t Renderer::hash_tree(ui::Control& root, const ui::ShownText& shown,
@@ -205,6 +220,10 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
 void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
                             const SDL_Rect& clip) {
     if (!c.visible) return;
+    bool moves = c.nudge.x != 0 || c.nudge.y != 0 || c.zoom != 1;
+    if (moves)
+        motions_.push_back(
+            {c.nudge.x, c.nudge.y, c.zoom, c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2});
     SDL_FRect r = to_px(c.rect);
     bool is_held = &c == held && !c.disabled;
     float s = view_.scale;
@@ -261,6 +280,7 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
     for (auto& k : c.children())
         draw_control(*k, shown, held, inner);
     if (clips) SDL_RenderSetClipRect(renderer_, &clip);
+    if (moves) motions_.pop_back();
 }
 
 void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_look) {
@@ -313,10 +333,13 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
                         : 0;
     const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
     if (!t.tex) return;
-    float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    if (c.tint) fg = sdl(*c.tint);
+    fg.a = static_cast<Uint8>(static_cast<float>(fg.a) * std::clamp(c.opacity, 0.0f, 1.0f));
+    float zoom = motion_zoom();
+    float w = static_cast<float>(t.w) * zoom, h = static_cast<float>(t.h) * zoom;
     // A caption wider than its room, or than the canvas (a long title in a wide script),
     // is scaled down to fit rather than cut off at the screen's edges.
-    float canvas_w = (canvas_w_ - 2 * kEdgeMargin) * view_.scale;
+    float canvas_w = (canvas_w_ - 2 * kEdgeMargin) * view_.scale * zoom;
     float room = std::min(area.w > 0 ? area.w : canvas_w, canvas_w);
     if (w > room && room > 0) {
         float k = room / w;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/shapes.h"
 #include "platform/sdl/texture_cache.h"
@@ -59,6 +60,10 @@ class Renderer {
     struct View {
         float scale = 1, ox = 0, oy = 0;
     };
+    // A playing motion's move and scale about a centre, in canvas units.
+    struct Motion {
+        float dx = 0, dy = 0, zoom = 1, cx = 0, cy = 0;
+    };
     uint64_t hash_tree(ui::Control& root, const ui::ShownText& shown,
                        const ui::Control* held) const;
     void draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
@@ -69,6 +74,7 @@ class Renderer {
     void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);
     void draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r);
     SDL_FRect to_px(const ui::Rect& r) const;
+    float motion_zoom() const;
     void update_view();
 
     const Assets& assets_;
@@ -79,6 +85,7 @@ class Renderer {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ShapeBatch> shapes_;
     View view_;
+    std::vector<Motion> motions_;  // of the controls being drawn, outermost first
     int out_w_ = 0, out_h_ = 0;
     uint64_t last_hash_ = 0;
     uint64_t frames_drawn_ = 0;

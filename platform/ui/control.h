@@ -69,6 +69,15 @@ std::optional<Place> place_from_name(std::string_view name);
 enum class Align { Begin, Center, End, Fill };
 std::optional<Align> align_from_name(std::string_view name);
 
+// A short movement a control plays over its laid-out place; the layout never sees it.
+enum class Motion { None, Shake, Pulse, Rise };
+
+struct MotionState {
+    Motion kind = Motion::None;
+    int64_t start_us = 0, length_us = 0;
+    std::optional<Color> tint;  // text colour while it plays
+};
+
 // Looks of a control; unset values fall back to the theme.
 struct Style {
     std::optional<Color> bg, fg, bg_pressed, bg_disabled, fg_disabled, border, border_disabled,
@@ -111,6 +120,7 @@ class Control {
     bool toggle_mode = false;  // two-state button
     bool pressed = false;      // the two-state button's state
     bool clip = false;         // children are clipped to this control's rect
+    bool keep_room = false;    // while hidden it still takes its place, so nothing else moves
     bool is_visible_in_tree() const;
     bool is_pressable() const { return kind == Kind::Button; }
 
@@ -143,8 +153,17 @@ class Control {
     Rect rect;
     Vec2 content_size;  // ScrollGrid: the grid's full height lives here
 
+    // What a motion shows now, set each frame by advance_motions: drawn offset, scale about
+    // the centre, opacity and text colour.
+    MotionState motion;
+    Vec2 nudge;
+    float zoom = 1, opacity = 1;
+    std::optional<Color> tint;
+
     // Fired when a press is released inside the control.
     std::function<void()> on_pressed;
+    // Fired instead when the control is disabled, so a refused press can show why.
+    std::function<void()> on_refused;
 
   private:
     Control* parent_ = nullptr;

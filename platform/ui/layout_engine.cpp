@@ -9,7 +9,7 @@ namespace ui {
 namespace {
 
 bool in_flow(const Control& c) {
-    return c.visible && c.place == Place::Flow;
+    return (c.visible || c.keep_room) && c.place == Place::Flow;
 }
 
 // Minimum sizes are computed once per layout pass and reused by the arrange step.

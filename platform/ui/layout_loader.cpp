@@ -186,6 +186,8 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
             c->toggle_mode = v.is_boolean() && v.get<bool>();
         else if (k == "clip")
             c->clip = v.is_boolean() && v.get<bool>();
+        else if (k == "keep_room")
+            c->keep_room = v.is_boolean() && v.get<bool>();
         else if (k == "text")
             c->text = str(v, where, "text");
         else if (k == "wrap")

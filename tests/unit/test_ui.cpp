@@ -4,6 +4,7 @@
 
 #include "platform/ui/layout_engine.h"
 #include "platform/ui/layout_loader.h"
+#include "platform/ui/motion.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timers.h"
 
@@ -125,6 +126,57 @@ TEST(LayoutEngine, BoxesGridsAndOverlays) {
     EXPECT_FLOAT_EQ(c3.rect.y, root.find("c0")->rect.y + 105);
     EXPECT_FLOAT_EQ(root.find("Over")->rect.x, 1040);
     EXPECT_FLOAT_EQ(root.find("Over")->rect.y, 1880);
+}
+
+TEST(LayoutEngine, AHiddenControlThatKeepsItsRoomMovesNothing) {
+    ui::Theme theme;
+    auto layout = ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "children": [
+        {"name": "Kept", "min_size": [100, 300], "keep_room": true},
+        {"name": "Below", "min_size": [100, 50]}]}})",
+                                   theme);
+    FixedMeasurer m;
+    auto shown = [](const ui::Control& c) { return c.text; };
+    ui::Control& root = *layout.root;
+    ui::layout(root, {0, 0, 1080, 1920}, m, shown);
+    float before = root.find("Below")->rect.y;
+    root.find("Kept")->visible = false;
+    ui::layout(root, {0, 0, 1080, 1920}, m, shown);
+    EXPECT_FLOAT_EQ(before, 300);
+    EXPECT_FLOAT_EQ(root.find("Below")->rect.y, before);
+}
+
+TEST(Motion, PlaysThenLeavesTheControlAsItWas) {
+    ui::Control c(ui::Kind::Label, "L");
+    const ui::Color red{200, 0, 0, 255};
+    ui::play(c, ui::Motion::Shake, 1'000'000, 0.5, red);
+    ui::advance_motions(c, 1'060'000);
+    EXPECT_NE(c.nudge.x, 0);
+    EXPECT_EQ(c.tint, red);
+    ui::advance_motions(c, 1'500'000);
+    EXPECT_EQ(c.nudge.x, 0);
+    EXPECT_FALSE(c.tint);
+    EXPECT_EQ(c.motion.kind, ui::Motion::None);
+    EXPECT_TRUE(c.visible);
+
+    ui::play(c, ui::Motion::Pulse, 2'000'000, 0.4);
+    ui::advance_motions(c, 2'200'000);
+    EXPECT_GT(c.zoom, 1.1f);
+    ui::advance_motions(c, 2'400'000);
+    EXPECT_FLOAT_EQ(c.zoom, 1);
+}
+
+TEST(Motion, ARiseShowsItsControlRisingAndHidesItAtTheEnd) {
+    ui::Control c(ui::Kind::Label, "Float");
+    c.visible = false;
+    ui::play(c, ui::Motion::Rise, 0, 1.0);
+    EXPECT_TRUE(c.visible);
+    ui::advance_motions(c, 500'000);
+    EXPECT_LT(c.nudge.y, 0);
+    ui::advance_motions(c, 900'000);
+    EXPECT_LT(c.opacity, 0.5f);
+    ui::advance_motions(c, 1'000'000);
+    EXPECT_FALSE(c.visible);
+    EXPECT_FLOAT_EQ(c.opacity, 1);
 }
 
 }  // namespace
