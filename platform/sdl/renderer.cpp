@@ -201,6 +201,35 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
     uint64_t hash = hash_tree(root, shown, held);
     if (hash == last_hash_) return false;
     last_hash_ = hash;
+    paint(root, shown, held);
+    present();
+    return true;
+}
+
+bool Renderer::save_png(ui::Control& root, const ui::ShownText& shown, const std::string& path) {
+    update_view();
+    paint(root, shown, nullptr);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (shot) SDL_FreeSurface(shot);
+    present();
+    last_hash_ = 0;
+    return ok;
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+    textures_->end_frame(screen_changed_);
+    screen_changed_ = false;
+    ++frames_drawn_;
+}
+
+void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Control* held) {
+    motions_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
     SDL_RenderClear(renderer_);
@@ -210,11 +239,6 @@ bool Renderer::draw(ui::Control& root, const ui::ShownText& shown, const ui::Con
     SDL_RenderSetClipRect(renderer_, &canvas);
     draw_control(root, shown, held, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderPresent(renderer_);
-    textures_->end_frame(screen_changed_);
-    screen_changed_ = false;
-    ++frames_drawn_;
-    return true;
 }
 
 void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,

@@ -40,6 +40,8 @@ class Renderer {
 
     // held: the button a finger or the mouse is holding down, drawn pressed. True when drawn.
     bool draw(ui::Control& root, const ui::ShownText& shown, const ui::Control* held);
+    // Draws the tree, writes what the window shows as a PNG file, then presents it.
+    bool save_png(ui::Control& root, const ui::ShownText& shown, const std::string& path);
     // The window's content was lost or its size changed: the next draw happens for sure.
     void invalidate() { last_hash_ = 0; }
     // Another screen is shown: what its first frame does not draw is let go after it.
@@ -66,6 +68,8 @@ class Renderer {
     };
     uint64_t hash_tree(ui::Control& root, const ui::ShownText& shown,
                        const ui::Control* held) const;
+    void paint(ui::Control& root, const ui::ShownText& shown, const ui::Control* held);
+    void present();
     void draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
                       const SDL_Rect& clip);
     void draw_box(const ui::Control& c, const SDL_FRect& r, bool held);

@@ -1,0 +1,189 @@
+// Opens every screen of the real SDL build in every language, in the states a player meets
+// (a locked and an open menu, a wrong full board, the pause popup, a solved player, the
+// results), and writes each as <language>_<nn>_<state>.png into the folder it is given.
+// Usage: screen-tour OUT_DIR [LANGUAGE...]
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_platform.h"
+#include "puzzle/board.h"
+#include "shell/app.h"
+
+namespace {
+
+class Tour {
+  public:
+    Tour(platform::SdlPlatform& sdl, platform::Renderer& renderer, shell::App& app, std::string out)
+        : sdl_(sdl), renderer_(renderer), app_(app), out_(std::move(out)) {}
+
+    void language(const std::string& code) {
+        code_ = code;
+        shot_ = 0;
+        auto& save = app_.save_system();
+
+        save.delete_file();
+        app_.translator().set_locale(code);
+        open("Splash");
+        snap("splash_first_run");
+
+        save.set_locale(code);
+        save.set_coins(15);
+        guess(10, 339, false);
+        guess(10, 49, true);
+        save.save();
+        open("MainMenu");
+        snap("menu_locked");
+        press("Play");
+        snap("menu_play_locked");
+        open("MainMenu");
+        press("Options");
+        snap("menu_options");
+
+        guess(50, 99, true);
+        save.save();
+        open("MainMenu");
+        press("Play");
+        snap("menu_play_open");
+        open("Levels");
+        snap("levels_page1");
+        press("Page2dx");
+        snap("levels_page2");
+
+        app_.global().lvl_scelto = 9;
+        open("SingleLvl");
+        snap("single_lvl");
+
+        guess(90, 90, false);
+        save.save();
+        pick(9, 0);  // DEL PIERO: a surname with a space
+        open("Player");
+        snap("player_question");
+        fill_wrong();
+        snap("player_wrong");
+        press("PauseButton");
+        snap("player_pause");
+        pick(11, 0);
+        open("Player");
+        answer();
+        snap("player_solved");
+
+        open("10Player");
+        snap("ten_question");
+        answer();
+        snap("ten_solved");
+        for (int i = 0; i < 12 && app_.screen()->find("PassDx"); ++i) {
+            if (!press("PassDx")) press("NextQuestionButton");
+        }
+        snap("ten_results");
+
+        open("TimeAttack");
+        snap("time_question");
+        for (int i = 0; i < 400 && press("PassDx"); ++i) {
+        }
+        snap("time_results");
+
+        open("NoConnection");
+        snap("no_connection");
+    }
+
+  private:
+    void guess(int first, int last, bool guessed) {
+        for (int key = first; key <= last; ++key)
+            if (key % 10 <= 9)
+                app_.save_system().set_player_field(key, "INDOVINATO", guessed ? "true" : "false");
+    }
+    void pick(int level, int index) {
+        app_.global().lvl_scelto = level;
+        app_.global().player_scelto = std::to_string(index);
+    }
+    void open(const std::string& screen) {
+        app_.change_screen(screen);
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            app_.frame();
+            sdl_.fonts.prefer_japanese(app_.translator().language() == "ja");
+            SDL_Delay(16);
+        }
+    }
+    bool press(const std::string& name) {
+        ui::Screen* s = app_.screen();
+        ui::Control* c = s ? s->find(name) : nullptr;
+        bool done = c && app_.press(*c);
+        frames(2);
+        return done;
+    }
+    // Presses tiles in order until every slot holds a letter, never the right answer.
+    void fill_wrong() {
+        for (int n = 0; n < 40; ++n) {
+            ui::Control* t = app_.screen()->find("ButtonD" + std::to_string(n));
+            if (t && !t->disabled && t->is_visible_in_tree()) app_.press(*t);
+        }
+        frames(3);
+    }
+    void answer() {
+        for (const auto& ch : puzzle::characters(app_.screen()->current_surname())) {
+            for (int n = 0; n < 40; ++n) {
+                ui::Control* t = app_.screen()->find("ButtonD" + std::to_string(n));
+                if (t && t->text == ch && !t->disabled && t->is_visible_in_tree()) {
+                    app_.press(*t);
+                    break;
+                }
+            }
+        }
+        frames(3);
+    }
+    void snap(const std::string& state) {
+        // Long enough for a short motion to settle.
+        frames(30);
+        char name[256];
+        std::snprintf(name, sizeof name, "%s/%s_%02d_%s.png", out_.c_str(), code_.c_str(), ++shot_,
+                      state.c_str());
+        auto shown = [this](const ui::Control& c) { return app_.shown_text(c); };
+        if (!app_.screen() || !renderer_.save_png(app_.screen()->root(), shown, name))
+            std::fprintf(stderr, "screen-tour: could not write %s\n", name);
+        else
+            std::printf("%s\n", name);
+    }
+
+    platform::SdlPlatform& sdl_;
+    platform::Renderer& renderer_;
+    shell::App& app_;
+    std::string out_, code_;
+    int shot_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screen-tour OUT_DIR [LANGUAGE...]\n");
+        return 2;
+    }
+    try {
+        platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
+        platform::Renderer renderer(sdl.assets, sdl.fonts);
+        shell::App app(sdl.platform);
+        app.start();
+        std::vector<std::string> codes(argv + 2, argv + argc);
+        if (codes.empty()) codes = app.translator().offered();
+        Tour tour(sdl, renderer, app, argv[1]);
+        for (auto& code : codes)
+            tour.language(code);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen-tour: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

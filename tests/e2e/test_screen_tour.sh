@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Every screen in every language, drawn by the real build in a private X server, and one
+# contact sheet per language: build/screenshots/sheet_<language>.png (single shots in
+# build/screenshots/tour/).
+# Usage: bash tests/e2e/test_screen_tour.sh <path to surname-quiz>
+set -euo pipefail
+
+game=${1:?usage: test_screen_tour.sh <path to surname-quiz>}
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+case "$game" in /*) ;; *) game="$PWD/$game" ;; esac
+tour="$(dirname "$game")/screen-tour"
+[[ -x "$tour" ]] || { echo "FAIL: no screen-tour beside $game"; exit 1; }
+for tool in Xvfb montage python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+shots="$repo/build/screenshots"
+rm -rf "$shots/tour"
+mkdir -p "$shots/tour"
+
+work=$(mktemp -d)
+xvfb_pid="" web_pid=""
+cleanup() {
+    set +e
+    local pid
+    for pid in "$web_pid" "$xvfb_pid"; do
+        if [[ -n "$pid" ]]; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/tour_*.log; do [[ -f "$log" ]] && sed "s/^/  $(basename "$log"): /" "$log"; done
+    exit 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The connection probe gets its answer from a local server, so the menus stay on screen.
+cat >"$work/web.py" <<'PY'
+import http.server
+class Ok(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = b"<html>ok</html>"
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Ok)
+print(server.server_port, flush=True)
+server.serve_forever()
+PY
+python3 "$work/web.py" >"$work/web.port" &
+web_pid=$!
+for _ in $(seq 100); do [[ -s "$work/web.port" ]] && break; sleep 0.1; done
+[[ -s "$work/web.port" ]] || fail "the local web server did not start"
+export http_proxy="http://127.0.0.1:$(cat "$work/web.port")"
+unset no_proxy NO_PROXY HTTP_PROXY
+export SDL_AUDIODRIVER=dummy
+# The display's own libraries (D-Bus, the GL driver) keep a few blocks until the process
+# ends; under the leak checker that would fail every run for memory that is not the game's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+languages=$(python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["offered"]))' \
+    "$repo/assets/translations/languages.json")
+
+# Four languages at a time, each with its own data folder.
+pids=()
+for code in $languages; do
+    mkdir -p "$work/data_$code"
+    (cd "$work" && XDG_DATA_HOME="$work/data_$code" exec "$tour" "$shots/tour" "$code") \
+        >"$work/tour_$code.log" 2>&1 &
+    pids+=($!)
+    if ((${#pids[@]} >= 4)); then
+        wait "${pids[0]}" || fail "the tour stopped in a language"
+        pids=("${pids[@]:1}")
+    fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "the tour stopped in a language"; done
+
+expected=$(grep -c 'snap("' "$repo/tests/e2e/screen_tour.cpp")
+label_font="$repo/assets/fonts/OpenSans-Regular.ttf"
+for code in $languages; do
+    count=$(find "$shots/tour" -name "${code}_*.png" | wc -l)
+    ((count == expected)) || fail "$code: $count screens drawn, $expected expected"
+    for png in "$shots/tour/${code}"_*.png; do
+        colours=$(convert "$png" -format %k info:)
+        ((colours > 50)) || fail "$(basename "$png") looks blank ($colours colours)"
+    done
+    montage -font "$label_font" -pointsize 14 -fill white -label '%t' \
+        "$shots/tour/${code}"_*.png -tile 6x -geometry 270x480+6+6 -background '#222222' \
+        "$shots/sheet_$code.png" || fail "no contact sheet for $code"
+done
+echo "PASS: every screen in every language; contact sheets in build/screenshots/sheet_*.png"
