@@ -131,6 +131,8 @@ void App::frame() {
 void App::layout_now() {
     ui::Screen* s = screen();
     if (!s) return;
+    bool rtl = translator_.right_to_left();
+    s->root().walk([rtl](ui::Control& c) { c.mirrored = c.mirror_rtl && rtl; });
     FontMeasurer m(platform.fonts);
     ui::layout(s->root(), {0, 0, rules_.canvas.x, rules_.canvas.y}, m,
                [this](const ui::Control& c) { return shown_text(c); });

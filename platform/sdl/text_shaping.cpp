@@ -254,6 +254,8 @@ std::vector<std::string> break_lines(TTF_Font* font, std::string_view text, floa
                        text, wrap);
 }
 
+constexpr std::string_view kZeroWidthSpace = "\u200b";
+
 std::vector<std::string> break_lines(const LineWidth& width, std::string_view text, float wrap) {
     std::vector<std::string> lines;
     size_t at = 0;
@@ -269,11 +271,15 @@ std::vector<std::string> break_lines(const LineWidth& width, std::string_view te
             std::vector<std::string_view> pieces;
             size_t piece = 0;
             bool held_open = false;
+            // A caption whose words are marked with zero-width spaces breaks only there, so a
+            // Japanese or Chinese word is never cut in two.
+            bool marked = para.find(kZeroWidthSpace) != std::string_view::npos;
             for (size_t i = 0; i < para.size();) {
                 size_t start = i;
                 char32_t cp = next_cp(para, i);
-                bool space_ends = cp == ' ' && (i >= para.size() || para[i] != ' ');
-                bool cjk = is_cjk(cp);
+                bool space_ends =
+                    (cp == ' ' && (i >= para.size() || para[i] != ' ')) || cp == 0x200B;
+                bool cjk = is_cjk(cp) && !marked;
                 if (cjk && no_line_start(cp)) {
                     if (piece == start && !pieces.empty()) {
                         size_t from = static_cast<size_t>(pieces.back().data() - para.data());

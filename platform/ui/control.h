@@ -121,6 +121,8 @@ class Control {
     bool pressed = false;      // the two-state button's state
     bool clip = false;         // children are clipped to this control's rect
     bool keep_room = false;    // while hidden it still takes its place, so nothing else moves
+    bool mirror_rtl = false;   // an HBox whose order turns round in a right-to-left language
+    bool mirrored = false;     // set from mirror_rtl and the language in use
     bool is_visible_in_tree() const;
     bool is_pressable() const { return kind == Kind::Button; }
 

@@ -202,6 +202,8 @@ class Pass {
             if (k->cross == Align::End) cross_at += cross_room - cross;
             if (vertical)
                 arrange(*k, {cross_at, at, cross, main});
+            else if (c.mirrored)
+                arrange(*k, {2 * inner.x + inner.w - at - main, cross_at, main, cross});
             else
                 arrange(*k, {at, cross_at, main, cross});
             at += main + c.separation;

@@ -188,6 +188,8 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
             c->clip = v.is_boolean() && v.get<bool>();
         else if (k == "keep_room")
             c->keep_room = v.is_boolean() && v.get<bool>();
+        else if (k == "mirror_rtl")
+            c->mirror_rtl = v.is_boolean() && v.get<bool>();
         else if (k == "text")
             c->text = str(v, where, "text");
         else if (k == "wrap")

@@ -35,12 +35,17 @@ Translator::Translator(const platform::Assets& assets, std::vector<std::string> 
         };
         codes("offered", offered_);
         codes("own_face", own_face_);
+        codes("right_to_left", right_to_left_);
     }
     set_locale("");
 }
 
 bool offered_has(const std::vector<std::string>& offered, const std::string& code) {
     return std::find(offered.begin(), offered.end(), code) != offered.end();
+}
+
+bool Translator::right_to_left() const {
+    return offered_has(right_to_left_, language_);
 }
 
 std::string Translator::resolve(const std::string& code) const {

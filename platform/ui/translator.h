@@ -26,6 +26,8 @@ class Translator {
     // ("own_face"): a region variant or the system's language never falls back to them,
     // since those codes are drawn in the shared face.
     const std::vector<std::string>& own_face() const { return own_face_; }
+    // Whether the language in use reads from right to left ("right_to_left").
+    bool right_to_left() const;
 
   private:
     const std::map<std::string, std::string>* table(const std::string& code) const;
@@ -34,6 +36,7 @@ class Translator {
     std::vector<std::string> preferred_;
     std::vector<std::string> offered_;
     std::vector<std::string> own_face_;
+    std::vector<std::string> right_to_left_;
     std::string locale_, language_ = "en";
     mutable std::map<std::string, std::map<std::string, std::string>> tables_;
 };

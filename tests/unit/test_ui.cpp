@@ -145,6 +145,22 @@ TEST(LayoutEngine, AHiddenControlThatKeepsItsRoomMovesNothing) {
     EXPECT_FLOAT_EQ(root.find("Below")->rect.y, before);
 }
 
+TEST(LayoutEngine, AMirroredRowRunsRightToLeftAndKeepsItsInnerRowsInOrder) {
+    ui::Theme theme;
+    auto layout = ui::parse_layout(R"({"root": {"type": "HBox", "name": "Row", "mirror_rtl": true,
+        "children": [{"name": "Caption", "min_size": [100, 50]},
+                     {"type": "HBox", "name": "Number", "children": [
+                        {"name": "Count", "min_size": [40, 50]}, {"name": "Of", "min_size": [60, 50]}]}]}})",
+                                   theme);
+    FixedMeasurer m;
+    ui::Control& root = *layout.root;
+    root.mirrored = true;
+    ui::layout(root, {0, 0, 300, 50}, m, [](const ui::Control& c) { return c.text; });
+    EXPECT_FLOAT_EQ(root.find("Caption")->rect.x, 200);
+    EXPECT_FLOAT_EQ(root.find("Count")->rect.x, 100);
+    EXPECT_FLOAT_EQ(root.find("Of")->rect.x, 140);
+}
+
 TEST(Motion, PlaysThenLeavesTheControlAsItWas) {
     ui::Control c(ui::Kind::Label, "L");
     const ui::Color red{200, 0, 0, 255};

@@ -1,0 +1,157 @@
+// Every caption on every button of every screen, in every language, laid out with the real
+// faces at the width the renderer wraps it: a line may end only between words (at a space,
+// or at the zero-width space that marks a word's end in Japanese and Chinese), and a price
+// never stands alone on a line.
+// Built only where the unit tests link the SDL platform (QUIZ_TESTS_WITH_SDL).
+#ifdef QUIZ_TESTS_WITH_SDL
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "platform/sdl/ttf_fonts.h"
+#include "platform/ui/layout_engine.h"
+#include "shell/app.h"
+
+namespace {
+
+constexpr std::string_view kZeroWidthSpace = "\u200b";
+
+// The headless platform with the real faces, so lines break as they are drawn.
+struct RealFontPlatform {
+    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
+    platform::TtfFonts fonts{hp.assets};
+    platform::Platform platform{hp.clock,   hp.random,  hp.files, hp.device, hp.assets,  hp.sound,
+                                hp.browser, hp.console, hp.http,  hp.ads,    hp.control, fonts};
+};
+
+bool is_break_space(const std::string& gap) {
+    return gap.find(' ') != std::string::npos || gap.find('\n') != std::string::npos ||
+           gap.find(kZeroWidthSpace) != std::string::npos;
+}
+
+// A line that holds nothing but a price and the marks around it ("· 20", "・20").
+bool is_lone_price(std::string line) {
+    for (const char* mark : {"\u00a0", "\u00b7", "\u30fb", "\u2022", " "})
+        for (size_t at; (at = line.find(mark)) != std::string::npos;)
+            line.erase(at, std::string(mark).size());
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What is wrong with the lines a caption broke into, or "" when nothing is.
+std::string fault(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // The zero-width marks stay in the lines; compare without them.
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        size_t found = text.find(line, at);
+        if (found == std::string::npos) return "line \"" + line + "\" is not in the caption";
+        bool after_mark = i > 0 && lines[i - 1].ends_with(kZeroWidthSpace);
+        if (i > 0 && !after_mark && !is_break_space(text.substr(at, found - at)))
+            return "breaks inside a word before \"" + line + "\"";
+        if (lines.size() > 1 && is_lone_price(line))
+            return "leaves the price \"" + line + "\" alone on a line";
+        at = found + line.size();
+    }
+    return "";
+}
+
+class CaptionLayout : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
+    void TearDown() override { TTF_Quit(); }
+
+    // Checks every visible button caption of the current screen.
+    void check(shell::App& app, RealFontPlatform& p, const std::string& where) {
+        app.layout_now();
+        app.screen()->root().walk([&](ui::Control& c) {
+            if (c.kind != ui::Kind::Button || !c.is_visible_in_tree() || !c.font) return;
+            std::string text = app.shown_text(c);
+            if (text.empty()) return;
+            float wrap =
+                c.wrap
+                    ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] - 2 * ui::kButtonPadX)
+                    : 0;
+            const auto& block = p.fonts.block(c.font->file, c.font->size, text, wrap);
+            std::string problem = fault(text, block.lines);
+            EXPECT_EQ(problem, "") << where << " " << c.name << ": \"" << text << "\"";
+            ++checked_;
+        });
+    }
+
+    int checked_ = 0;
+};
+
+TEST(CaptionFaults, CatchBrokenWordsAndLonePrices) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"REMOVE WRONG\u00a0·\u00a020", {"REMOVE", "WRONG\u00a0·\u00a020"}, false},
+        {"REMOVE WRONG · 20", {"REMOVE WRONG", "· 20"}, true},
+        {"不要な文字を消す・20", {"不要な文字を消", "す・20"}, true},
+        {"不要な\u200b文字を\u200b消す・20", {"不要な\u200b文字を", "消す・20"}, false},
+        {"不要な文字を消す・20", {"不要な文字を消す", "・20"}, true},
+        {"TOGLI LE SBAGLIATE", {"TOGLI LE SBAGLI", "ATE"}, true},
+        {"PLAY", {"PLAY"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(!fault(c.text, c.lines).empty(), c.broken);
+    }
+}
+
+TEST_F(CaptionLayout, EveryButtonCaptionInEveryLanguageBreaksBetweenWords) {
+    RealFontPlatform p;
+    shell::App app(p.platform);
+    app.start();
+    auto& save = app.save_system();
+    save.load();
+    for (int key = 10; key <= 109; ++key)
+        save.set_player_field(key, "INDOVINATO", "true");
+    save.set_player_field(110, "INDOVINATO", "false");
+    for (const auto& code : app.translator().offered()) {
+        SCOPED_TRACE(code);
+        save.set_locale(code);
+        save.save();
+        auto open = [&](const std::string& screen) {
+            app.change_screen(screen);
+            app.frame();
+        };
+        auto show = [&](const char* name) {
+            if (ui::Control* c = app.screen()->find(name)) c->visible = true;
+        };
+        open("Splash");
+        show("FirstRun");
+        check(app, p, code + " Splash");
+        for (const char* panel : {"", "Play", "Options"}) {
+            open("MainMenu");
+            if (*panel) app.press(app.screen()->get(panel));
+            check(app, p, code + " MainMenu " + panel);
+        }
+        open("Levels");
+        check(app, p, code + " Levels");
+        app.global().lvl_scelto = 11;
+        open("SingleLvl");
+        check(app, p, code + " SingleLvl");
+        app.global().player_scelto = "0";
+        for (const char* screen : {"Player", "10Player", "TimeAttack"}) {
+            open(screen);
+            check(app, p, code + " " + screen);
+            show("ContRisolto");
+            check(app, p, code + " " + screen + " solved");
+            show("PopupSettings");
+            check(app, p, code + " " + screen + " popup");
+        }
+        open("NoConnection");
+        check(app, p, code + " NoConnection");
+    }
+    EXPECT_GT(checked_, 13 * 20);
+}
+
+}  // namespace
+
+#endif
