@@ -78,6 +78,7 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
     h.value(s.border_width);
     h.text(s.nine_slice);
     h.value(s.slice);
+    h.value(s.picture_radius);
     h.value(c.min_size.x);
     h.value(c.margin);
     h.value(c.children().size());
@@ -285,10 +286,15 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
             }
             break;
         }
-        case ui::Kind::TextureRect:
+        case ui::Kind::TextureRect: {
             draw_box(c, r, false);
-            if (!c.image.empty()) draw_image(c, r, false, 255);
+            // A margin frames the picture inside the control's own face.
+            SDL_FRect area{r.x + c.margin[0] * s, r.y + c.margin[1] * s,
+                           r.w - (c.margin[0] + c.margin[2]) * s,
+                           r.h - (c.margin[1] + c.margin[3]) * s};
+            if (!c.image.empty()) draw_image(c, area, false, 255);
             break;
+        }
         default:
             draw_box(c, r, false);
             break;
@@ -428,6 +434,14 @@ void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_onl
         dst.y = std::round(dst.y);
         if (std::abs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
         if (std::abs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
+    }
+    float radius = c.style.picture_radius * view_.scale;
+    if (radius > 0) {
+        // A rounded picture is cut to its corners, so it never pokes out of its frame.
+        SDL_SetTextureAlphaMod(t.tex, 255);
+        shapes_->picture(dst, std::min(radius, std::min(dst.w, dst.h) / 2), t.tex, src, t.tw, t.th,
+                         alpha);
+        return;
     }
     SDL_SetTextureAlphaMod(t.tex, alpha);
     SDL_RenderCopyF(renderer_, t.tex, &src, &dst);

@@ -101,6 +101,31 @@ void ShapeBatch::shadow(const SDL_FRect& r, float radius, float blur, SDL_Color 
     flush();
 }
 
+void ShapeBatch::picture(const SDL_FRect& r, float radius, SDL_Texture* tex, const SDL_Rect& src,
+                         int tw, int th, Uint8 alpha) {
+    if (r.w <= 0 || r.h <= 0 || tw <= 0 || th <= 0) return;
+    flush();
+    outline(r, radius, 0, a_);
+    auto uv = [&](SDL_FPoint p) {
+        float fx = (p.x - r.x) / r.w, fy = (p.y - r.y) / r.h;
+        return SDL_FPoint{
+            (static_cast<float>(src.x) + fx * static_cast<float>(src.w)) / static_cast<float>(tw),
+            (static_cast<float>(src.y) + fy * static_cast<float>(src.h)) / static_cast<float>(th)};
+    };
+    SDL_Color c{255, 255, 255, alpha};
+    SDL_FPoint centre{r.x + r.w / 2, r.y + r.h / 2};
+    vertices_.push_back({centre, c, uv(centre)});
+    for (auto& p : a_)
+        vertices_.push_back({p, c, uv(p)});
+    int n = static_cast<int>(a_.size());
+    for (int i = 0; i < n; ++i)
+        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
 void ShapeBatch::flush() {
     if (!indices_.empty())
         SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),

@@ -15,6 +15,10 @@ class ShapeBatch {
     // A ring of width w inside the rectangle's edge.
     void ring(const SDL_FRect& r, float radius, float w, SDL_Color c);
     void shadow(const SDL_FRect& r, float radius, float blur, SDL_Color c);
+    // The part src (in texture pixels of a tw x th texture) drawn into r, cut to the
+    // rounded rectangle, so a picture's corners follow its frame.
+    void picture(const SDL_FRect& r, float radius, SDL_Texture* tex, const SDL_Rect& src, int tw,
+                 int th, Uint8 alpha);
 
   private:
     // The outline pushed out by d (negative: inward); every outline has the same point count.

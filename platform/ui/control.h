@@ -84,8 +84,9 @@ struct Style {
         shadow;
     float radius = -1;
     float border_width = -1;
-    std::string nine_slice;  // image drawn stretched behind a Panel or Button
-    float slice = 0;         // corner size of the nine-slice in image pixels
+    float picture_radius = 0;  // the picture is cut to these rounded corners
+    std::string nine_slice;    // image drawn stretched behind a Panel or Button
+    float slice = 0;           // corner size of the nine-slice in image pixels
 };
 
 class Control {

@@ -58,6 +58,8 @@ void apply_style(Style& s, const json& j, const std::string& where) {
             s.shadow = color(v, where, "shadow");
         else if (k == "radius")
             s.radius = num(v, where, "radius");
+        else if (k == "picture_radius")
+            s.picture_radius = num(v, where, "picture_radius");
         else if (k == "border_width")
             s.border_width = num(v, where, "border_width");
         else if (k == "nine_slice")
