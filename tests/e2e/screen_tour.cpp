@@ -56,7 +56,7 @@ class Tour {
         press("Page2dx");
         snap("levels_page2");
 
-        app_.global().lvl_scelto = 9;
+        app_.global().chosen_level = 9;
         open("SingleLvl");
         snap("single_lvl");
 
@@ -100,8 +100,8 @@ class Tour {
                 app_.save_system().set_player_field(key, "INDOVINATO", guessed ? "true" : "false");
     }
     void pick(int level, int index) {
-        app_.global().lvl_scelto = level;
-        app_.global().player_scelto = std::to_string(index);
+        app_.global().chosen_level = level;
+        app_.global().chosen_index = index;
     }
     void open(const std::string& screen) {
         app_.change_screen(screen);

@@ -134,10 +134,10 @@ TEST_F(CaptionLayout, EveryButtonCaptionInEveryLanguageBreaksBetweenWords) {
         }
         open("Levels");
         check(app, p, code + " Levels");
-        app.global().lvl_scelto = 11;
+        app.global().chosen_level = 11;
         open("SingleLvl");
         check(app, p, code + " SingleLvl");
-        app.global().player_scelto = "0";
+        app.global().chosen_index = 0;
         for (const char* screen : {"Player", "10Player", "TimeAttack"}) {
             open(screen);
             check(app, p, code + " " + screen);
