@@ -14,7 +14,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "puzzle/board.h"
-#include "shell/app.h"
+#include "game/game.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     try {
         platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
         platform::Renderer renderer(sdl.assets, sdl.fonts);
-        shell::App app(sdl.platform);
+        game::Game app(sdl.platform);
         app.start();
         std::vector<std::string> codes(argv + 2, argv + argc);
         if (codes.empty()) codes = app.translator().offered();

@@ -11,7 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/layout_engine.h"
-#include "shell/app.h"
+#include "game/game.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(CaptionFaults, CatchBrokenWordsAndLonePrices) {
 
 TEST_F(CaptionLayout, EveryButtonCaptionInEveryLanguageBreaksBetweenWords) {
     RealFontPlatform p;
-    shell::App app(p.platform);
+    game::Game app(p.platform);
     app.start();
     auto& save = app.save_system();
     save.load();
