@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/motion.h"
+
 namespace puzzle {
 
 namespace {
@@ -10,6 +12,23 @@ constexpr const char* kTilePrefix = "ButtonD";
 constexpr const char* kSlotPrefix = "ButtonU";
 constexpr int kDecoys = 4;
 constexpr uint32_t kAlphabetSize = 26;
+constexpr double kWrongShakeSeconds = 0.45;
+
+// The plain capital an accented Latin capital is written on ("É" -> "E"), or "" for any
+// other character. Only capitals: the surnames are written in them.
+std::string plain_letter(const std::string& ch) {
+    static const std::pair<const char*, const char*> kFolded[] = {
+        {"ÀÁÂÃÄÅĀĂĄ", "A"},  {"ÇĆĈĊČ", "C"},     {"ĎĐ", "D"},  {"ÈÉÊËĒĔĖĘĚ", "E"}, {"ĜĞĠĢ", "G"},
+        {"ĤĦ", "H"},         {"ÌÍÎÏĨĪĬĮİ", "I"}, {"Ĵ", "J"},   {"Ķ", "K"},         {"ĹĻĽĿŁ", "L"},
+        {"ÑŃŅŇ", "N"},       {"ÒÓÔÕÖØŌŎŐ", "O"}, {"ŔŖŘ", "R"}, {"ŚŜŞŠȘ", "S"},     {"ŢŤŦȚ", "T"},
+        {"ÙÚÛÜŨŪŬŮŰŲ", "U"}, {"Ŵ", "W"},         {"ÝŶŸ", "Y"}, {"ŹŻŽ", "Z"},
+    };
+    if (ch.size() < 2) return "";
+    for (const auto& [accented, plain] : kFolded)
+        for (const auto& one : characters(accented))
+            if (one == ch) return plain;
+    return "";
+}
 
 // The number behind a run-time control's prefix, or -1.
 int index_of(const std::string& name, std::string_view prefix) {
@@ -83,6 +102,28 @@ std::unique_ptr<ui::Control> Board::from_template(const char* setting, const std
     return c;
 }
 
+void Board::show_wrong(bool wrong) {
+    if (wrong == wrong_) return;
+    wrong_ = wrong;
+    auto look = screen_.settings().find("slot_wrong");
+    for (int k = 0; k < length(); ++k) {
+        ui::Control* s = slot(k);
+        if (!s) continue;
+        // A bought letter keeps its own look: it is right by definition.
+        if (s->disabled) continue;
+        if (wrong && look != screen_.settings().end() && look->is_object()) {
+            auto with = [&](const char* key) { return ui::parse_color(look->value(key, "")); };
+            s->style.bg = with("bg");
+            s->style.fg = with("fg");
+            s->style.border = with("border");
+        } else if (!wrong) {
+            s->style = slot_style_;
+        }
+    }
+    if (ui::Control* hint = screen_.find("WrongHint")) hint->visible = wrong;
+    if (wrong) ui::play(slot_grid(), ui::Motion::Shake, screen_.timers().now(), kWrongShakeSeconds);
+}
+
 void Board::set_columns(ui::Control& grid, int count, const char* setting, double fallback) {
     // Rows as few as the widest row allows, then spread evenly so no row is left nearly empty.
     int widest = std::max(1, static_cast<int>(screen_.setting_number(setting, fallback)));
@@ -110,7 +151,10 @@ void Board::make_slots() {
         ui::Control& s = grid.add(std::move(made));
         s.on_pressed = [this, &s] { press_slot(s); };
         slots_[k] = SlotContent{};
+        slot_style_ = s.style;
     }
+    wrong_ = false;
+    if (ui::Control* hint = screen_.find("WrongHint")) hint->visible = false;
     set_columns(grid, n, "slot_columns", 9);
 }
 
@@ -127,6 +171,7 @@ void Board::press_tile(ui::Control& t) {
     std::string name = t.name, ch = t.text;
     t.flat = true;
     t.disabled = true;
+    t.pressed = false;
     t.text = "";
     int k = -1;
     for (auto& [index, content] : slots_)
@@ -139,11 +184,16 @@ void Board::press_tile(ui::Control& t) {
     if (ui::Control* s = slot(k)) s->text = ch;
     filled_[k] = ch;
     apply_full_rule();
-    if (answer_is_right() && variant.solved) variant.solved();
+    if (answer_is_right()) {
+        if (variant.solved) variant.solved();
+    } else if (static_cast<int>(filled_.size()) == length()) {
+        show_wrong(true);
+    }
 }
 
 void Board::press_slot(ui::Control& s) {
     audio_.play(shell::effect::InGameLetteraTolta);
+    s.pressed = false;
     int k = index_of(s.name, kSlotPrefix);
     if (k < 0) return;
     return_letter(k);
@@ -156,12 +206,17 @@ void Board::return_letter(int k) {
         if (ui::Control* t = screen_.find(it->second.tile)) {
             t->flat = false;
             t->disabled = false;
+            t->pressed = false;
             t->text = it->second.letter;
         }
     }
     slots_[k] = SlotContent{};
-    if (ui::Control* s = slot(k)) s->text = "";
+    if (ui::Control* s = slot(k)) {
+        s->text = "";
+        s->pressed = false;
+    }
     filled_.erase(k);
+    show_wrong(false);
 }
 
 void Board::lock_slot(int k, const std::string& tile, const std::string& letter) {
@@ -174,6 +229,8 @@ void Board::lock_slot(int k, const std::string& tile, const std::string& letter)
 }
 
 void Board::clear() {
+    wrong_ = false;
+    if (ui::Control* hint = screen_.find("WrongHint")) hint->visible = false;
     slots_.clear();
     filled_.clear();
     tile_grid().clear_children();
@@ -208,11 +265,20 @@ bool Board::answer_is_right() const {
 
 bool Board::press_letter(const std::string& ch) {
     if (ch.empty()) return false;
-    for (int n = 0;; ++n) {
-        ui::Control* t = tile(n);
-        if (!t) return false;
-        if (t->text == ch && !t->disabled && t->is_visible_in_tree()) return press_as_finger(*t);
-    }
+    auto first_tile = [this](auto&& matches) -> ui::Control* {
+        for (int n = 0;; ++n) {
+            ui::Control* t = tile(n);
+            if (!t) return nullptr;
+            if (!t->disabled && t->is_visible_in_tree() && matches(t->text)) return t;
+        }
+    };
+    ui::Control* t = first_tile([&](const std::string& text) { return text == ch; });
+    // A keyboard without accents still reaches É, Ø or Ş: a plain letter presses the first
+    // tile written on it once no plain tile of that letter is left.
+    bool plain = ch.size() == 1 && ch[0] >= 'A' && ch[0] <= 'Z';
+    if (!t && plain)
+        t = first_tile([&](const std::string& text) { return plain_letter(text) == ch; });
+    return t && press_as_finger(*t);
 }
 
 bool Board::press_last_slot() {

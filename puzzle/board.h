@@ -80,13 +80,18 @@ class Board {
     ui::Control& tile_grid() { return screen_.get("GridSotto"); }
     ui::Control& slot_grid() { return screen_.get("GridSopra"); }
 
-    // Keyboard play: the lowest-numbered pressable tile showing ch; the last pressable filled slot.
+    // Keyboard play: the lowest-numbered pressable tile showing ch (a plain capital falls back
+    // to the first accented tile written on it); the last pressable filled slot.
     bool press_letter(const std::string& ch);
+    // Whether the board is full and wrong, which it shows until a letter is taken back.
+    bool shows_wrong() const { return wrong_; }
     bool press_last_slot();
 
   private:
     std::unique_ptr<ui::Control> from_template(const char* setting, const std::string& name);
     void set_columns(ui::Control& grid, int count, const char* setting, double fallback);
+    // The full, wrong board: slots in the error look, the row shaken, the way out told.
+    void show_wrong(bool wrong);
 
     platform::Random& random_;
     shell::Audio& audio_;
@@ -97,6 +102,8 @@ class Board {
     std::vector<std::string> pool_;
     std::map<int, SlotContent> slots_;
     std::map<int, std::string> filled_;
+    ui::Style slot_style_;
+    bool wrong_ = false;
 };
 
 }  // namespace puzzle

@@ -11,6 +11,11 @@ PuzzleScreen::PuzzleScreen(shell::Services& services, std::string name)
              *this, board_) {}
 
 void PuzzleScreen::key(const std::string& name) {
+    // Escape first closes the pause popup, as its Resume button would.
+    if (name == "Escape" && get("PopupSettings").is_visible_in_tree()) {
+        frame_._on_Resume_pressed();
+        return;
+    }
     if (name == "Escape") return on_escape();
     if (name == "Backspace") {
         board_.press_last_slot();

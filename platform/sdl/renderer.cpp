@@ -267,7 +267,10 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
                                r.y + (c.margin[1] + ui::kButtonPadY) * s,
                                r.w - (c.margin[0] + c.margin[2] + 2 * ui::kButtonPadX) * s,
                                r.h - (c.margin[1] + c.margin[3] + 2 * ui::kButtonPadY) * s};
-                draw_text(c, text, area, fg);
+                if (text == " ")
+                    draw_space_mark(r, fg);
+                else
+                    draw_text(c, text, area, fg);
             } else if (!c.image.empty()) {
                 SDL_FRect area{r.x + ui::kButtonPadX * s, r.y + ui::kButtonPadY * s,
                                r.w - 2 * ui::kButtonPadX * s, r.h - 2 * ui::kButtonPadY * s};
@@ -311,6 +314,17 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
         draw_control(*k, shown, held, inner);
     if (clips) SDL_RenderSetClipRect(renderer_, &clip);
     if (moves) motions_.pop_back();
+}
+
+void Renderer::draw_space_mark(const SDL_FRect& r, SDL_Color fg) {
+    // A space is a letter of the surname too: a tile or slot holding one shows the gap mark
+    // (a bracket open at the top), drawn the same in every face.
+    float s = view_.scale * std::min(1.0f, r.w / (100 * view_.scale));
+    float w = r.w * 0.5f, bar = 7 * s, rise = 22 * s;
+    float x = r.x + (r.w - w) / 2, y = r.y + r.h * 0.62f;
+    shapes_->fill({x, y, w, bar}, bar / 2, fg);
+    shapes_->fill({x, y - rise, bar, rise + bar}, bar / 2, fg);
+    shapes_->fill({x + w - bar, y - rise, bar, rise + bar}, bar / 2, fg);
 }
 
 void Renderer::draw_box(const ui::Control& c, const SDL_FRect& r, bool pressed_look) {

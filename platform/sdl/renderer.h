@@ -73,6 +73,7 @@ class Renderer {
     void draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
                       const SDL_Rect& clip);
     void draw_box(const ui::Control& c, const SDL_FRect& r, bool held);
+    void draw_space_mark(const SDL_FRect& r, SDL_Color fg);
     void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
                    SDL_Color fg);
     void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);

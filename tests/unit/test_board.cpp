@@ -257,4 +257,102 @@ TEST_F(PlayerFixture, KeyboardPressesTheLowestNumberedPressableTile) {
     EXPECT_EQ(p.board().filled().size(), 1u);
 }
 
+TEST_F(PlayerFixture, APlainLetterKeyPressesAnAccentedTileOnlyWhenNoPlainOneIsLeft) {
+    set(10, "SURNAME", "ÉE");
+    open(10);
+    std::string plain, accented;  // the tile names, by letter
+    for (int n = 0; n < 6; ++n) {
+        const std::string& text = get("ButtonD" + std::to_string(n)).text;
+        if (text == "É") accented = "ButtonD" + std::to_string(n);
+    }
+    ASSERT_FALSE(accented.empty());
+    // Every plain E (the surname's own and any decoy) goes before the É.
+    int plain_es = 0;
+    for (int n = 0; n < 6; ++n)
+        plain_es += get("ButtonD" + std::to_string(n)).text == "E";
+    for (int i = 0; i < plain_es; ++i) {
+        app.key("E");
+        EXPECT_EQ(get(accented).text, "É");
+    }
+    app.key("E");
+    EXPECT_EQ(get(accented).text, "");
+}
+
+TEST_F(PlayerFixture, ATakenBackLetterLooksLikeEveryOtherTileAndSlot) {
+    set(10, "SURNAME", "ALBA");
+    open(10);
+    ui::Control& tile = get("ButtonD1");
+    ASSERT_TRUE(app.press(tile));
+    ui::Control& slot = get("ButtonU0");
+    ASSERT_TRUE(app.press(slot));
+    EXPECT_FALSE(tile.pressed);
+    EXPECT_FALSE(slot.pressed);
+    EXPECT_FALSE(tile.disabled);
+    // Again, so a look that only flips with each press would show here.
+    ASSERT_TRUE(app.press(tile));
+    ASSERT_TRUE(app.press(slot));
+    EXPECT_FALSE(tile.pressed);
+    EXPECT_FALSE(slot.pressed);
+}
+
+TEST_F(PlayerFixture, AFullWrongBoardShowsItselfUntilALetterIsTakenBack) {
+    set(10, "SURNAME", "ALBA");  // pool at seed 1: A D L D A A L B
+    open(10);
+    auto& board = player().board();
+    ui::Style plain = get("ButtonU0").style;
+    for (const char* key : {"D", "L", "B", "A"})
+        app.key(key);
+    app.frame();
+    ASSERT_EQ(board.filled().size(), 4u);
+    EXPECT_TRUE(board.shows_wrong());
+    EXPECT_TRUE(get("WrongHint").is_visible_in_tree());
+    EXPECT_NE(get("ButtonU0").style.bg, plain.bg);
+    EXPECT_EQ(get("GridSopra").motion.kind, ui::Motion::Shake);
+    // Nothing but the tile press's own effect plays for it.
+    EXPECT_EQ(hp.sound.started.back(), "InGameLetteraMessa");
+
+    app.key("Backspace");
+    EXPECT_FALSE(board.shows_wrong());
+    EXPECT_FALSE(get("WrongHint").is_visible_in_tree());
+    EXPECT_EQ(get("ButtonU0").style.bg, plain.bg);
+    EXPECT_EQ(get("ButtonU0").style.border, plain.border);
+    hp.clock.advance(1'000'000);
+    app.frame();
+    EXPECT_EQ(get("GridSopra").motion.kind, ui::Motion::None);
+    EXPECT_FLOAT_EQ(get("GridSopra").nudge.x, 0);
+
+    // The right answer is solved at once and shows no error.
+    app.key("Backspace");
+    app.key("Backspace");
+    app.key("Backspace");
+    for (const char* key : {"A", "L", "B", "A"})
+        app.key(key);
+    EXPECT_FALSE(board.shows_wrong());
+    EXPECT_TRUE(get("ContRisolto").is_visible_in_tree());
+}
+
+TEST_F(PlayerFixture, NothingAboveTheBoardMovesWhenItFillsOrIsSolved) {
+    set(10, "SURNAME", "ALBA");
+    set(11, "NAME", "");
+    open(10);
+    app.layout_now();
+    float portrait = get("Img").rect.y, name = get("Name").rect.y, slots = get("GridSopra").rect.y;
+    for (const char* key : {"D", "L", "B", "A"})
+        app.key(key);
+    app.layout_now();
+    EXPECT_FLOAT_EQ(get("Img").rect.y, portrait);
+    EXPECT_FLOAT_EQ(get("GridSopra").rect.y, slots);
+    for (int i = 0; i < 4; ++i)
+        app.key("Backspace");
+    for (const char* key : {"A", "L", "B", "A"})
+        app.key(key);
+    app.layout_now();
+    EXPECT_FLOAT_EQ(get("Img").rect.y, portrait);
+    // A player without a first name keeps the name's room.
+    open(11);
+    app.layout_now();
+    EXPECT_FLOAT_EQ(get("Img").rect.y, portrait);
+    EXPECT_FLOAT_EQ(get("Name").rect.y, name);
+}
+
 }  // namespace
