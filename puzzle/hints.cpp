@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/ui/motion.h"
+
 namespace puzzle {
+
+namespace {
+constexpr double kRefusedPulseSeconds = 0.5;
+constexpr ui::Color kShortOfCoins{0xb3, 0x26, 0x1e, 0xff};
+}  // namespace
 
 Hints::Hints(const shell::HintRules& prices, progress::SaveSystem& save_system,
              platform::Random& random, shell::Audio& audio, ui::Screen& screen, Board& board,
@@ -21,6 +28,16 @@ void Hints::open() {
     screen_.on_pressed("MettiUna", [this] { _on_MettiUna_pressed(); });
     board_.variant.action_buttons = {"TogliSbagliate", "MettiUna"};
     board_.variant.build = [this] { build(); };
+    remove_fg_ = screen_.get("TogliSbagliate").style.fg;
+    reveal_fg_ = screen_.get("MettiUna").style.fg;
+    auto warning = ui::parse_color(screen_.setting_text("short_of_coins", ""));
+    short_of_coins_ = warning ? *warning : kShortOfCoins;
+}
+
+void Hints::refuse() {
+    // The press still buys nothing; the balance says why.
+    ui::play(screen_.get(kCoinLabel), ui::Motion::Pulse, screen_.timers().now(),
+             kRefusedPulseSeconds, short_of_coins_);
 }
 
 bool Hints::reduced() const {
@@ -88,7 +105,8 @@ void Hints::reveal(int x) {
 
 void Hints::_on_TogliSbagliate_pressed() {
     int key = frame_.key();
-    if (save_system_.coins() < prices_.remove_wrong_price || reduced()) return;
+    if (reduced()) return;
+    if (save_system_.coins() < prices_.remove_wrong_price) return refuse();
     audio_.play(shell::effect::InGameIndovinato);
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
@@ -105,7 +123,8 @@ void Hints::_on_MettiUna_pressed() {
     int key = frame_.key();
     int n = board_.length();
     int k = save_system_.letters_bought(key);
-    if (save_system_.coins() < prices_.reveal_letter_price || k >= n) return;
+    if (k >= n) return;
+    if (save_system_.coins() < prices_.reveal_letter_price) return refuse();
     audio_.play(shell::effect::InGameIndovinato);
     for (int x = 0; x < n; ++x) {
         ui::Control* s = board_.slot(x);
@@ -125,7 +144,12 @@ void Hints::_on_MettiUna_pressed() {
 }
 
 void Hints::update() {
-    screen_.get("TogliSbagliate").disabled = reduced();
+    ui::Control& remove = screen_.get("TogliSbagliate");
+    remove.disabled = reduced();
+    // A hint the balance cannot pay for shows its price in the warning colour.
+    int coins = save_system_.coins();
+    remove.style.fg = coins < prices_.remove_wrong_price ? short_of_coins_ : remove_fg_;
+    screen_.get("MettiUna").style.fg = coins < prices_.reveal_letter_price ? short_of_coins_ : reveal_fg_;
 }
 
 }  // namespace puzzle

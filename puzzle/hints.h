@@ -3,6 +3,7 @@
 // reveal the next letter (10), both kept in the player record and restored on every opening.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class Hints {
     void _on_MettiUna_pressed();
     // Per frame: the removal can be bought once per player.
     void update();
+    // A press the balance cannot pay for: the coin label pulses in the warning colour.
+    void refuse();
     void show_coins();
 
   private:
@@ -57,6 +60,8 @@ class Hints {
     Board& board_;
     Frame& frame_;
     std::function<void()> solve_;
+    std::optional<ui::Color> remove_fg_, reveal_fg_;
+    ui::Color short_of_coins_;
     // Every drawn letter, while VIAFALSE is "false".
     FreeTiles full_set_;
     // The surname's characters only, once VIAFALSE is "true".

@@ -355,4 +355,44 @@ TEST_F(PlayerFixture, NothingAboveTheBoardMovesWhenItFillsOrIsSolved) {
     EXPECT_FLOAT_EQ(get("Name").rect.y, name);
 }
 
+TEST_F(PlayerFixture, AHintTheBalanceCannotPayForSaysSoAndBuysNothing) {
+    struct Case {
+        int coins;
+        bool remove_short, reveal_short;
+    };
+    for (auto c : {Case{9, true, true}, Case{10, true, false}, Case{19, true, false},
+                   Case{20, false, false}}) {
+        SCOPED_TRACE(c.coins);
+        app.save_system().set_coins(c.coins);
+        open(10);
+        ui::Control& remove = get("TogliSbagliate");
+        ui::Control& reveal = get("MettiUna");
+        auto open_remove = remove.style.fg, open_reveal = reveal.style.fg;
+        app.save_system().set_coins(100);
+        app.frame();
+        auto rich_remove = remove.style.fg, rich_reveal = reveal.style.fg;
+        app.save_system().set_coins(c.coins);
+        app.frame();
+        EXPECT_EQ(remove.style.fg != rich_remove, c.remove_short);
+        EXPECT_EQ(reveal.style.fg != rich_reveal, c.reveal_short);
+        EXPECT_EQ(remove.style.fg, open_remove);
+        EXPECT_EQ(reveal.style.fg, open_reveal);
+    }
+    // A refused press spends nothing, changes nothing and pulses the balance once.
+    app.save_system().set_coins(9);
+    open(10);
+    app.press(get("MettiUna"));
+    EXPECT_EQ(app.save_system().coins(), 9);
+    EXPECT_EQ(player().board().filled().size(), 0u);
+    ui::Control& coins = get("CoinLabel");
+    EXPECT_EQ(coins.motion.kind, ui::Motion::Pulse);
+    hp.clock.advance(250'000);
+    app.frame();
+    EXPECT_GT(coins.zoom, 1.0f);
+    hp.clock.advance(1'000'000);
+    app.frame();
+    EXPECT_FLOAT_EQ(coins.zoom, 1.0f);
+    EXPECT_EQ(coins.motion.kind, ui::Motion::None);
+}
+
 }  // namespace
