@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/ui/layout_loader.h"
+#include "platform/ui/motion.h"
 #include "progress/save_system.h"
 #include "shell/services.h"
 
@@ -66,6 +67,7 @@ void Levels::treat_page(ui::Control& page) {
         if (guessed == 10) {
             button.text = "";
             button.image = kCheckImage;
+            done_number(button, level);
         } else {
             count_label(button, level, false).text = std::to_string(guessed) + "/10";
         }
@@ -83,6 +85,7 @@ void Levels::lock_levels() {
         button->disabled = true;
         button->text = "";
         count_label(*button, z, true).text = "- " + std::to_string(threshold - guessed_total_);
+        button->on_refused = [this, z] { show_why_locked(z); };
         auto templates = settings().value("templates", nlohmann::json::object());
         if (auto border = ui::parse_color(templates.value("locked_border", "")))
             button->style.border = border;
@@ -92,6 +95,27 @@ void Levels::lock_levels() {
             button->add(ui::build_control(lock, services_.screens.theme()));
         }
     }
+}
+
+// A finished level keeps its number, on a badge beside the check.
+void Levels::done_number(ui::Control& button, int level) {
+    std::string name = "Number" + std::to_string(level);
+    if (child_named(button, name)) return;
+    auto templates = settings().value("templates", nlohmann::json::object());
+    nlohmann::json node = templates.value("done_number", nlohmann::json{{"type", "Label"}});
+    node["name"] = name;
+    node["translate"] = false;
+    node["text"] = std::to_string(level);
+    button.add(ui::build_control(node, services_.screens.theme()));
+}
+
+void Levels::show_why_locked(int level) {
+    // A locked level cannot be chosen; it shows what it still waits for.
+    int64_t now = timers().now();
+    std::string n = std::to_string(level);
+    if (ui::Control* lock = find("Lock" + n)) ui::play(*lock, ui::Motion::Shake, now, 0.45);
+    if (ui::Control* label = find("Label" + n))
+        ui::play(*label, ui::Motion::Pulse, now, 0.6, ui::parse_color("#ffffff"));
 }
 
 // The level's count label, made anew from the layout's template with the open or the

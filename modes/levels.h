@@ -28,6 +28,9 @@ class Levels : public ui::Screen {
   private:
     void treat_page(ui::Control& page);
     void lock_levels();
+    // A press on a locked level: its lock shakes and its "- k" label flashes.
+    void show_why_locked(int level);
+    void done_number(ui::Control& button, int level);
     ui::Control& count_label(ui::Control& button, int level, bool locked);
     void button_pressed(ui::Control& button);
     void _on_Timer_timeout();

@@ -54,6 +54,10 @@ TEST_P(LevelMapTotals, EveryLevelShowsItsCountCheckOrLock) {
             EXPECT_EQ(button->text, "");
             EXPECT_EQ(button->image, "assets/pics/check.webp");
             EXPECT_EQ(label, nullptr);
+            ui::Control* number = g.find("Number" + std::to_string(z));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->text, std::to_string(z));
+            EXPECT_EQ(number->parent(), button);
         } else {
             EXPECT_FALSE(button->disabled);
             EXPECT_EQ(button->text, std::to_string(z));
@@ -63,6 +67,35 @@ TEST_P(LevelMapTotals, EveryLevelShowsItsCountCheckOrLock) {
             EXPECT_EQ(g.find("Lock" + std::to_string(z)), nullptr);
         }
     }
+}
+
+TEST(LevelMap, APressOnALockedLevelShowsWhatItWaitsForAndOpensNothing) {
+    Game g(0);
+    g.open("Levels");
+    ui::Control& locked = g.get("3");
+    EXPECT_FALSE(g.app.press(locked));
+    g.step();
+    EXPECT_EQ(g.app.screen()->name(), "Levels");
+    EXPECT_FALSE(g.get("Loading").visible);
+    EXPECT_EQ(g.get("Lock3").motion.kind, ui::Motion::Shake);
+    EXPECT_EQ(g.get("Label3").motion.kind, ui::Motion::Pulse);
+    EXPECT_EQ(g.get("Lock4").motion.kind, ui::Motion::None);
+    for (int i = 0; i < 60; ++i)
+        g.step();
+    EXPECT_EQ(g.get("Lock3").motion.kind, ui::Motion::None);
+    EXPECT_FLOAT_EQ(g.get("Lock3").nudge.x, 0);
+}
+
+TEST(LevelMap, BothPagesPlaceTheirGridAlike) {
+    Game g(0);
+    g.open("Levels");
+    g.app.layout_now();
+    ui::Rect first = g.get("1").rect;
+    g.app.press(g.get("Page2dx"));
+    g.app.layout_now();
+    ui::Rect sixteenth = g.get("16").rect;
+    EXPECT_FLOAT_EQ(first.x, sixteenth.x);
+    EXPECT_FLOAT_EQ(first.y, sixteenth.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, LevelMapTotals,
