@@ -92,6 +92,11 @@ class Assets {
     virtual bool mount(const std::string& pack) = 0;
     virtual bool exists(const std::string& path) const = 0;
     virtual std::optional<std::string> read(const std::string& path) const = 0;
+    // A "file://" address of an asset lying as a plain file on this device, which the system
+    // browser can show; none where assets are not files of their own (packs, tests).
+    virtual std::optional<std::string> file_url(const std::string& /*path*/) const {
+        return std::nullopt;
+    }
 };
 
 // Sound effects by name and the master mute.

@@ -105,7 +105,9 @@ void Frame::show_next_question() {
 
 void Frame::_on_WikiButton_pressed() {
     services_.audio.play(shell::effect::ButtonInterfacePressed);
-    shell::open_web_address(services_.browser, services_.console, services_.save_system.url(key_));
+    if (shell::open_web_address(services_.browser, services_.console,
+                                services_.save_system.url(key_)))
+        shell::show_browser_note(screen_);
 }
 
 void Frame::_on_PauseButton_pressed() {

@@ -230,13 +230,15 @@ void MainMenu::_on_YesButton_pressed() {
 }
 
 void MainMenu::_on_RateTheGame_pressed() {
-    open_web_address(services_.platform.browser, services_.platform.console,
-                     setting_text("store_url", ""));
+    if (open_web_address(services_.platform.browser, services_.platform.console,
+                         setting_text("store_url", "")))
+        show_browser_note(*this);
 }
 
 void MainMenu::_on_Terms_pressed() {
-    open_web_address(services_.platform.browser, services_.platform.console,
-                     setting_text("terms_url", ""));
+    if (open_page(services_.platform.browser, services_.platform.console, services_.platform.assets,
+                  setting_text("terms_page", ""), setting_text("terms_url", "")))
+        show_browser_note(*this);
 }
 
 void MainMenu::_on_Quit_pressed() {

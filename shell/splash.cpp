@@ -23,8 +23,9 @@ void Splash::open() {
 }
 
 void Splash::_on_Terms_pressed() {
-    open_web_address(services_.platform.browser, services_.platform.console,
-                     setting_text("terms_url", ""));
+    if (open_page(services_.platform.browser, services_.platform.console, services_.platform.assets,
+                  setting_text("terms_page", ""), setting_text("terms_url", "")))
+        show_browser_note(*this);
 }
 
 void Splash::_on_Ok_pressed() {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/motion.h"
+
 namespace shell {
 
 namespace {
 
 constexpr size_t kMaxLength = 2048;
+constexpr double kBrowserNoteSeconds = 1.8;
 
 // The length of an http:// or https:// scheme at the start, in any case; 0 for another.
 size_t scheme_length(std::string_view url) {
@@ -54,12 +57,32 @@ bool is_web_address(std::string_view url) {
     return !has_control_or_line_break(url) && !has_user_info(url, host);
 }
 
-void open_web_address(platform::Browser& browser, platform::Console& console,
+bool open_web_address(platform::Browser& browser, platform::Console& console,
                       const std::string& url) {
-    if (is_web_address(url))
+    if (is_web_address(url)) {
         browser.open_url(url);
-    else
-        console.err("Refused to open an address that is not http or https");
+        return true;
+    }
+    console.err("Refused to open an address that is not http or https");
+    return false;
+}
+
+bool open_page(platform::Browser& browser, platform::Console& console,
+               const platform::Assets& assets, const std::string& page, const std::string& url) {
+    // Only the game's own pages: a relative path under assets/ that names a real asset.
+    bool own = page.rfind("assets/", 0) == 0 && page.find("..") == std::string::npos;
+    if (own) {
+        if (auto file = assets.file_url(page)) {
+            browser.open_url(*file);
+            return true;
+        }
+    }
+    return open_web_address(browser, console, url);
+}
+
+void show_browser_note(ui::Screen& screen) {
+    if (ui::Control* note = screen.find("BrowserNote"))
+        ui::play(*note, ui::Motion::Rise, screen.timers().now(), kBrowserNoteSeconds);
 }
 
 }  // namespace shell

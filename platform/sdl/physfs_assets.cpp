@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <physfs.h>
 
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -64,6 +65,38 @@ bool PhysfsAssets::exists(const std::string& path) const {
     std::string v = virtual_path(path);
     PHYSFS_Stat st;
     return PHYSFS_stat(v.c_str(), &st) && st.filetype == PHYSFS_FILETYPE_REGULAR;
+}
+
+std::optional<std::string> PhysfsAssets::file_url(const std::string& path) const {
+    if (!exists(path)) return std::nullopt;
+    std::string v = virtual_path(path);
+    const char* dir = PHYSFS_getRealDir(v.c_str());
+    if (!dir) return std::nullopt;
+    // The path inside the mounted folder: without the folder's mount point.
+    std::string inside = v;
+    if (const char* mount = PHYSFS_getMountPoint(dir)) {
+        std::string m = mount;
+        if (!m.empty() && m != "/" && inside.rfind(m, 0) == 0) inside = inside.substr(m.size());
+    }
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::path(dir) / inside;
+    // Inside a pack there is no file the browser could open.
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::string abs = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (ec || abs.empty() || abs[0] != '/') return std::nullopt;
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : abs) {
+        bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
 }
 
 std::optional<std::string> PhysfsAssets::read(const std::string& path) const {

@@ -21,6 +21,7 @@ class PhysfsAssets : public Assets {
     bool mount(const std::string& pack) override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> read(const std::string& path) const override;
+    std::optional<std::string> file_url(const std::string& path) const override;
     const std::string& root() const { return root_; }
 
   private:

@@ -68,6 +68,17 @@ TEST_F(RealAssets, EveryPictureAndPortraitDecodes) {
     EXPECT_FALSE(decodes("pg.zip:340.webp"));
 }
 
+TEST_F(RealAssets, OnlyAPlainAssetFileHasAnAddressTheBrowserCanOpen) {
+    auto url = assets->file_url("assets/terms.html");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->rfind("file:///", 0), 0u) << *url;
+    EXPECT_TRUE(url->ends_with("/assets/terms.html")) << *url;
+    EXPECT_EQ(url->find(' '), std::string::npos);
+    ASSERT_TRUE(assets->mount("pg.zip"));
+    EXPECT_FALSE(assets->file_url("pg.zip:100.webp"));
+    EXPECT_FALSE(assets->file_url("assets/no-such-page.html"));
+}
+
 TEST_F(RealAssets, EveryFontOpens) {
     auto fonts = asset_files("assets/fonts", ".ttf");
     ASSERT_EQ(fonts.size(), 7u);

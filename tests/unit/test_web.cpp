@@ -65,4 +65,45 @@ TEST(WebAddress, ARefusedAddressNeverReachesTheBrowser) {
     EXPECT_EQ(console.lines[0].text, "Refused to open an address that is not http or https");
 }
 
+// Assets whose terms page lies on disk, as on a desktop install.
+class PageAssets : public headless::DirAssets {
+  public:
+    using headless::DirAssets::DirAssets;
+    std::optional<std::string> file_url(const std::string& path) const override {
+        if (path == "assets/terms.html") return "file:///opt/quiz/assets/terms.html";
+        return std::nullopt;
+    }
+};
+
+TEST(OpenPage, TheOwnPageWhereItIsAFileElseTheWebAddress) {
+    headless::RecordingBrowser browser;
+    headless::RecordingConsole console;
+    headless::DirAssets plain(QUIZ_SOURCE_DIR);
+    PageAssets desktop(QUIZ_SOURCE_DIR);
+    const std::string web = "https://www.example.com/terms";
+    struct Case {
+        const platform::Assets& assets;
+        std::string page, url, opened;
+    };
+    const Case cases[] = {
+        {desktop, "assets/terms.html", web, "file:///opt/quiz/assets/terms.html"},
+        {plain, "assets/terms.html", web, web},
+        {desktop, "", web, web},
+        // Never a path out of the asset folder, nor a page the build lacks.
+        {desktop, "assets/../../etc/passwd", web, web},
+        {desktop, "/etc/passwd", web, web},
+        {desktop, "assets/other.html", "javascript:alert(1)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page + " " + c.url);
+        browser.opened.clear();
+        bool went = shell::open_page(browser, console, c.assets, c.page, c.url);
+        EXPECT_EQ(went, !c.opened.empty());
+        if (c.opened.empty())
+            EXPECT_TRUE(browser.opened.empty());
+        else
+            EXPECT_EQ(browser.opened, std::vector<std::string>{c.opened});
+    }
+}
+
 }  // namespace
