@@ -48,9 +48,35 @@ void MainMenu::open() {
     guessed_count_ = 0;
     for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
         if (save.is_guessed(key)) ++guessed_count_;
+    if (guessed_count_ < kModesGate)
+        for (const char* mode : {"Random10", "TimeAttack"})
+            mark_locked(direct_child(*pressed_play_, mode));
 
     collect_font_users();
     set_spacer("spacer_open");
+}
+
+// A mode the gate still holds shut looks it: the locked face, a lock and the number it needs.
+// A press still opens the gate's info panel.
+void MainMenu::mark_locked(ui::Control& button) {
+    auto look = settings().find("locked_mode");
+    if (look == settings().end() || !look->is_object()) return;
+    auto face = look->value("style", nlohmann::json::object());
+    if (auto bg = ui::parse_color(face.value("bg", ""))) button.style.bg = bg;
+    if (auto fg = ui::parse_color(face.value("fg", ""))) button.style.fg = fg;
+    if (auto pressed = ui::parse_color(face.value("bg_pressed", "")))
+        button.style.bg_pressed = pressed;
+    auto badge = look->value("badge", nlohmann::json());
+    if (!badge.is_object()) return;
+    badge["name"] = button.name + "Lock";
+    auto made = ui::build_control(badge, services_.screens.theme());
+    if (ui::Control* icon = made->find("LockIcon")) icon->name = button.name + "LockIcon";
+    if (ui::Control* need = made->find("LockNeed")) {
+        need->name = button.name + "LockNeed";
+        need->text = std::to_string(kModesGate);
+        need->translate = false;
+    }
+    button.add(std::move(made));
 }
 
 void MainMenu::find_controls() {

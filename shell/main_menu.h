@@ -45,6 +45,7 @@ class MainMenu : public ui::Screen {
     void _on_Quit_pressed();
 
     void gate(const std::string& mode_screen);
+    void mark_locked(ui::Control& button);
     void set_spacer(const char* setting);
     // The play panel's four buttons, or the options panel's five.
     void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
