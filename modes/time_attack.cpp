@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "modes/random_ten.h"
+#include "platform/ui/motion.h"
 #include "shell/services.h"
 
 namespace modes {
@@ -73,6 +74,7 @@ void TimeAttack::open() {
                      "ScoreCaption", "BeatTitle", "BeatText", "HomeButton", "Button"});
     get("Results").visible = false;
     get("BeatGame").visible = false;
+    clock_colour_ = get("CounterLabel").style.fg;
     show_time();
 
     on_pressed("PassSx", [this] { _on_PassSx_pressed(); });
@@ -87,6 +89,20 @@ void TimeAttack::show_time() {
     ui::Control& counter = get("CounterLabel");
     counter.text = std::to_string(seconds_left_);
     counter.translate = false;
+    // The last seconds are told by colour as well as by the countdown's sound.
+    bool hurry = seconds_left_ <= static_cast<int>(setting_number("hurry_seconds", 10));
+    auto warning = ui::parse_color(setting_text("hurry_colour", "#ff6b5a"));
+    counter.style.fg = hurry && warning ? warning : clock_colour_;
+}
+
+void TimeAttack::show_change(int seconds) {
+    // The clock's number moves on the tick; the change shows at once beside it.
+    ui::Control& change = get("TimeChange");
+    change.text = (seconds > 0 ? "+" : "") + std::to_string(seconds);
+    change.translate = false;
+    change.style.fg = ui::parse_color(setting_text(seconds > 0 ? "gain_colour" : "loss_colour",
+                                                   seconds > 0 ? "#7ed957" : "#ff6b5a"));
+    ui::play(change, ui::Motion::Rise, timers().now(), 0.9);
 }
 
 void TimeAttack::_on_Timer_timeout() {
@@ -102,6 +118,7 @@ void TimeAttack::_on_Timer_timeout() {
 
 void TimeAttack::on_solved() {
     seconds_left_ += services_.rules.time_attack.guess_bonus;
+    show_change(services_.rules.time_attack.guess_bonus);
     ++guessed_count_;
     services_.audio.play(shell::effect::InGameIndovinato);
     frame_.show_solved();
@@ -111,11 +128,13 @@ void TimeAttack::on_solved() {
 
 void TimeAttack::_on_PassSx_pressed() {
     seconds_left_ -= services_.rules.time_attack.pass_penalty;
+    show_change(-services_.rules.time_attack.pass_penalty);
     pass_player();
 }
 
 void TimeAttack::_on_PassDx_pressed() {
     seconds_left_ -= services_.rules.time_attack.pass_penalty;
+    show_change(-services_.rules.time_attack.pass_penalty);
     pass_player();
 }
 

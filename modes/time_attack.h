@@ -2,6 +2,7 @@
 // Time attack: every guessed player once, in random order, against a clock that a guess lifts
 // by ten and a pass cuts by ten; four of five right at the end beats the game.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class TimeAttack : public RunScreen {
 
   private:
     void show_time();
+    // A short floating "+10" or "-10" beside the clock.
+    void show_change(int seconds);
     void show_results_alone();
     void _on_Timer_timeout();
     void _on_PassSx_pressed();
@@ -49,6 +52,7 @@ class TimeAttack : public RunScreen {
 
     int guessed_count_ = 0;
     int seconds_left_ = 0;
+    std::optional<ui::Color> clock_colour_;
     ui::Timer* clock_ = nullptr;
 };
 
