@@ -48,7 +48,7 @@ void MainMenu::open() {
     guessed_count_ = 0;
     for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
         if (save.is_guessed(key)) ++guessed_count_;
-    if (guessed_count_ < kModesGate)
+    if (guessed_count_ < services_.rules.modes_gate)
         for (const char* mode : {"Random10", "TimeAttack"})
             mark_locked(direct_child(*pressed_play_, mode));
 
@@ -73,7 +73,7 @@ void MainMenu::mark_locked(ui::Control& button) {
     if (ui::Control* icon = made->find("LockIcon")) icon->name = button.name + "LockIcon";
     if (ui::Control* need = made->find("LockNeed")) {
         need->name = button.name + "LockNeed";
-        need->text = std::to_string(kModesGate);
+        need->text = std::to_string(services_.rules.modes_gate);
         need->translate = false;
     }
     button.add(std::move(made));

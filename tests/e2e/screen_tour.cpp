@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "puzzle/board.h"
-#include "game/game.h"
+#include "puzzle/puzzle_screen.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ class Tour {
         frames(3);
     }
     void answer() {
-        for (const auto& ch : puzzle::characters(app_.screen()->current_surname())) {
+        for (const auto& ch : puzzle::characters(puzzle::surname_on_show(app_.screen()))) {
             for (int n = 0; n < 40; ++n) {
                 ui::Control* t = app_.screen()->find("ButtonD" + std::to_string(n));
                 if (t && t->text == ch && !t->disabled && t->is_visible_in_tree()) {
@@ -173,8 +174,8 @@ int main(int argc, char** argv) {
     }
     try {
         platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
-        platform::Renderer renderer(sdl.assets, sdl.fonts);
         game::Game app(sdl.platform);
+        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas);
         app.start();
         std::vector<std::string> codes(argv + 2, argv + argc);
         if (codes.empty()) codes = app.translator().offered();
