@@ -61,9 +61,9 @@ class Tour {
         open("SingleLvl");
         snap("single_lvl");
 
-        guess(90, 90, false);
+        guess(93, 93, false);
         save.save();
-        pick(9, 0);  // DEL PIERO: a surname with a space
+        pick(9, 3);  // DEL PIERO: a surname with a space
         open("Player");
         snap("player_question");
         fill_wrong();
