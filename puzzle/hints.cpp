@@ -149,7 +149,8 @@ void Hints::update() {
     // A hint the balance cannot pay for shows its price in the warning colour.
     int coins = save_system_.coins();
     remove.style.fg = coins < prices_.remove_wrong_price ? short_of_coins_ : remove_fg_;
-    screen_.get("MettiUna").style.fg = coins < prices_.reveal_letter_price ? short_of_coins_ : reveal_fg_;
+    screen_.get("MettiUna").style.fg =
+        coins < prices_.reveal_letter_price ? short_of_coins_ : reveal_fg_;
 }
 
 }  // namespace puzzle

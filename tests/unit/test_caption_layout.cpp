@@ -8,10 +8,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/layout_engine.h"
-#include "game/game.h"
 
 namespace {
 
