@@ -173,9 +173,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        platform::SdlPlatform sdl(argv[0], QUIZ_SOURCE_ASSETS);
+        // Built in build/<preset>/: the assets are the source tree's, two levels up.
+        platform::SdlPlatform sdl(argv[0], {{"../.."}, "assets/settings.json"});
         game::Game app(sdl.platform);
-        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas);
+        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
+                                    app.screens().theme());
         app.start();
         std::vector<std::string> codes(argv + 2, argv + argc);
         if (codes.empty()) codes = app.translator().offered();
