@@ -98,7 +98,8 @@ void TimeAttack::show_time() {
 void TimeAttack::show_change(int seconds) {
     // The clock's number moves on the tick; the change shows at once beside it.
     ui::Control& change = get("TimeChange");
-    change.text = (seconds > 0 ? "+" : "") + std::to_string(seconds);
+    change.text = std::to_string(seconds);
+    if (seconds > 0) change.text.insert(0, 1, '+');
     change.translate = false;
     change.style.fg = ui::parse_color(setting_text(seconds > 0 ? "gain_colour" : "loss_colour",
                                                    seconds > 0 ? "#7ed957" : "#ff6b5a"));
