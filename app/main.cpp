@@ -50,7 +50,6 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
         if (!running || now < next) continue;
         next = std::max(next + kFrameMs, now);
         app.frame();
-        p.fonts.prefer_japanese(app.translator().language() == "ja");
         ui::Screen* screen = app.screen();
         if (!screen || p.control.quit_requested()) continue;
         if (screen != shown_screen) {

@@ -169,9 +169,20 @@ class AppControl {
 };
 
 // Font faces and text and image metrics for layout. Faces are read once and cached.
+// Faces for the characters a control's own face lacks, by script; the game names them.
+struct FallbackFaces {
+    std::string devanagari, bengali, japanese, chinese;
+    // Everything else (Latin, Cyrillic, Greek, Arabic), and the last try for any character.
+    std::string last_resort;
+};
+
 class Fonts {
   public:
     virtual ~Fonts() = default;
+    virtual void set_fallback_faces(const FallbackFaces& faces) = 0;
+    // Han characters with no kana beside them take the Japanese face instead of the Chinese
+    // one (while the game speaks Japanese).
+    virtual void prefer_japanese(bool on) = 0;
     // Makes the face available; true when it can be used. A cached face reads no file.
     virtual bool load_face(const std::string& file) = 0;
     struct Size {

@@ -74,7 +74,8 @@ App::App(platform::Platform& p)
       save_(std::make_unique<progress::SaveSystem>(
           p.files, p.device, p.console, read_shipped_object(p.assets, kDefaultRecordFile))),
       audio_(p.sound),
-      locale_(std::make_unique<Locale>(p.fonts, *save_, translator_)),
+      locale_(std::make_unique<Locale>(p.fonts, *save_, translator_,
+                                       parse_font_table(settings_, kSettingsFile))),
       app_timers_(p.clock.now_us()),
       connection_(std::make_unique<CheckNConnection>(p.http, app_timers_, probe_url(settings_),
                                                      rules_.probe_seconds)),

@@ -177,11 +177,15 @@ class RecordingControl : public platform::AppControl {
 class MetricFonts : public platform::Fonts {
   public:
     explicit MetricFonts(const platform::Assets& assets) : assets_(assets) {}
+    void set_fallback_faces(const platform::FallbackFaces& faces) override { fallback = faces; }
+    void prefer_japanese(bool on) override { japanese = on; }
     bool load_face(const std::string& file) override;
     Size measure_text(const std::string& file, int size, std::string_view text,
                       float wrap_width = 0) override;
     Size image_size(const std::string& path) override;
     int face_reads = 0;
+    platform::FallbackFaces fallback;
+    bool japanese = false;
 
   private:
     const platform::Assets& assets_;

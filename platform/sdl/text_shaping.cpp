@@ -61,13 +61,6 @@ bool is_east_asian(char32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
-constexpr const char* kArabicFace = "assets/fonts/arial.ttf";  // Noto Sans with Noto Sans Arabic
-constexpr const char* kDevanagariFace = "assets/fonts/Mangal_Regular.ttf";
-constexpr const char* kBengaliFace = "assets/fonts/HindSiliguri-Regular.ttf";
-constexpr const char* kJapaneseFace = "assets/fonts/KosugiMaru-Regular.ttf";
-constexpr const char* kChineseFace = "assets/fonts/ZCOOLKuaiLe-Regular.ttf";
-constexpr const char* kLastResortFace = kArabicFace;
-
 std::string_view trim_spaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -152,20 +145,21 @@ bool has_kana(std::string_view text) {
     return false;
 }
 
-std::vector<const char*> fallback_faces(char32_t cp, bool kana_text) {
+std::vector<const std::string*> fallback_faces(char32_t cp, bool kana_text,
+                                               const FallbackFaces& faces) {
     const char* script = script_of(cp);
-    if (script && std::strcmp(script, "Deva") == 0) return {kDevanagariFace, kLastResortFace};
-    if (script && std::strcmp(script, "Beng") == 0) return {kBengaliFace, kLastResortFace};
+    if (script && std::strcmp(script, "Deva") == 0) return {&faces.devanagari, &faces.last_resort};
+    if (script && std::strcmp(script, "Beng") == 0) return {&faces.bengali, &faces.last_resort};
     if (is_east_asian(cp)) {
         bool japanese = kana_text || is_kana(cp);
-        return {japanese ? kJapaneseFace : kChineseFace, japanese ? kChineseFace : kJapaneseFace,
-                kLastResortFace};
+        return {japanese ? &faces.japanese : &faces.chinese,
+                japanese ? &faces.chinese : &faces.japanese, &faces.last_resort};
     }
-    // Arabic and everything else: the merged Latin, Cyrillic, Greek and Arabic face.
-    return {kLastResortFace};
+    return {&faces.last_resort};
 }
 
-void split_faces(ShapedLine& line, const std::string& face, bool kana_text, const GlyphProbe& has) {
+void split_faces(ShapedLine& line, const std::string& face, bool kana_text,
+                 const FallbackFaces& faces, const GlyphProbe& has) {
     struct Char {
         size_t start, end;
         char32_t cp;
@@ -174,8 +168,8 @@ void split_faces(ShapedLine& line, const std::string& face, bool kana_text, cons
     };
     auto own_choice = [&](char32_t cp) -> std::string {
         if (has(face, cp)) return "";
-        for (const char* f : fallback_faces(cp, kana_text))
-            if (f != face && has(f, cp)) return f;
+        for (const std::string* f : fallback_faces(cp, kana_text, faces))
+            if (!f->empty() && *f != face && has(*f, cp)) return *f;
         return "";  // nothing has it: the control's face draws its missing-glyph box
     };
     auto drawn_by = [&](const std::string& f) -> const std::string& {

@@ -8,6 +8,8 @@
 
 typedef struct _TTF_Font TTF_Font;
 
+#include "platform/services.h"
+
 namespace platform {
 
 struct TextRun {
@@ -34,12 +36,14 @@ int line_width(TTF_Font* font, const ShapedLine& line);
 using GlyphProbe = std::function<bool(const std::string& face, char32_t cp)>;
 // Faces to try, best first, for a character that the control's face lacks. Kana text
 // takes the Japanese face for its Han characters too, so one caption keeps one style.
-std::vector<const char*> fallback_faces(char32_t cp, bool kana_text);
+std::vector<const std::string*> fallback_faces(char32_t cp, bool kana_text,
+                                               const FallbackFaces& faces);
 bool has_kana(std::string_view text);
 // Splits the line's runs where the face that draws them changes: what the control's face
 // lacks goes to the first fallback face that has it; spaces and punctuation stay with the
 // face of their neighbours when it has them, so a run is shaped whole.
-void split_faces(ShapedLine& line, const std::string& face, bool kana_text, const GlyphProbe& has);
+void split_faces(ShapedLine& line, const std::string& face, bool kana_text,
+                 const FallbackFaces& faces, const GlyphProbe& has);
 
 // The width of one line of text, as it will be drawn.
 using LineWidth = std::function<int(std::string_view line)>;

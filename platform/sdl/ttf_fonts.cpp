@@ -67,7 +67,7 @@ bool TtfFonts::provides(const std::string& file, char32_t cp) {
 
 ShapedLine TtfFonts::faced_line(const std::string& file, std::string_view line, bool kana_text) {
     ShapedLine shaped = shape_line(line);
-    split_faces(shaped, file, kana_text,
+    split_faces(shaped, file, kana_text, fallback_,
                 [this](const std::string& f, char32_t cp) { return provides(f, cp); });
     return shaped;
 }
@@ -108,6 +108,11 @@ LineMetrics TtfFonts::metrics(const std::string& file, int px,
     // A taller line keeps the own face's gap to the next one.
     m.skip = TTF_FontLineSkip(own) + (m.height - TTF_FontHeight(own));
     return m;
+}
+
+void TtfFonts::set_fallback_faces(const FallbackFaces& faces) {
+    fallback_ = faces;
+    blocks_.clear();  // measured lines chose their faces among the old ones
 }
 
 void TtfFonts::prefer_japanese(bool on) {

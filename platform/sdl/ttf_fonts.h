@@ -53,8 +53,8 @@ class TtfFonts : public Fonts {
     TTF_Font* run_font(const std::string& file, int px, const TextRun& run);
     int faced_width(const std::string& file, int px, const ShapedLine& line);
     LineMetrics metrics(const std::string& file, int px, const std::vector<ShapedLine>& lines);
-    // Han characters with no kana beside them are Chinese unless the game speaks Japanese.
-    void prefer_japanese(bool on);
+    void set_fallback_faces(const FallbackFaces& faces) override;
+    void prefer_japanese(bool on) override;
     // How often face files were read; each face once.
     int face_reads() const { return face_reads_; }
 
@@ -68,6 +68,7 @@ class TtfFonts : public Fonts {
     std::unordered_map<std::string, Size> images_;
     int face_reads_ = 0;
     bool japanese_ = false;
+    FallbackFaces fallback_;
 };
 
 }  // namespace platform

@@ -33,13 +33,11 @@ def read_json(*parts):
 
 
 def font_table():
-    """The rows and the last row of the game's font table, read from its source."""
-    with open(os.path.join(ROOT, "shell", "locale.cpp"), encoding="utf-8") as fh:
-        source = fh.read()
-    rows = {code: (face, int(size)) for code, face, size in
-            re.findall(r'\{"([^"]*)",\s*\{"([^"]+)",\s*(\d+)\}\}', source)}
-    other = re.search(r'kOtherLanguages\{"([^"]+)",\s*(\d+)\}', source)
-    return rows, (other.group(1), int(other.group(2)))
+    """The rows and the last row of the game's font table, from assets/settings.json."""
+    fonts = read_json("assets", "settings.json")["fonts"]
+    rows = {code: (face, int(size)) for code, (face, size) in fonts["by_language"].items()}
+    face, size = fonts["other_languages"]
+    return rows, (face, int(size))
 
 
 ROWS, OTHER = font_table()
@@ -66,7 +64,7 @@ def describe(missing):
     return ", ".join("U+%04X %s (%s)" % (ord(ch), ch, ", ".join(where)) for ch, where in sorted(missing.items()))
 
 
-class FontTableSource(unittest.TestCase):
+class FontTable(unittest.TestCase):
     def test_the_table_was_read(self):
         self.assertEqual(set(ROWS), {"zh", "ja", "hi", "ar", "bn", "ru"})
         self.assertEqual(OTHER, ("assets/fonts/BebasNeue-Regular.ttf", 60))

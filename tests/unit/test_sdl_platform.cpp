@@ -154,6 +154,8 @@ const std::string kKosugi = "assets/fonts/KosugiMaru-Regular.ttf";
 const std::string kMangal = "assets/fonts/Mangal_Regular.ttf";
 const std::string kHind = "assets/fonts/HindSiliguri-Regular.ttf";
 const std::string kArial = "assets/fonts/arial.ttf";
+// The faces the game hands the platform for characters a control's face lacks.
+const platform::FallbackFaces kShippedFallback{kMangal, kHind, kKosugi, kZcool, kArial};
 
 // "[text|face]" per run in drawing order; the control's own face shows as "own".
 std::string faced(const platform::ShapedLine& l) {
@@ -167,6 +169,7 @@ class SdlFallback : public ::testing::Test {
   protected:
     SourceAssets assets_;
     platform::TtfFonts fonts_{assets_};
+    void SetUp() override { fonts_.set_fallback_faces(kShippedFallback); }
     platform::ShapedLine line(const std::string& face, const std::string& text) {
         return fonts_.faced_line(face, text, platform::has_kana(text));
     }
@@ -219,12 +222,12 @@ TEST(SdlFallbackRuns, RightToLeftPiecesAreDrawnLastFirst) {
     platform::ShapedLine l;
     l.rtl = true;
     l.runs.push_back({"aab", "Arab", true, ""});
-    platform::split_faces(l, "own.ttf", false, probe);
+    platform::split_faces(l, "own.ttf", false, kShippedFallback, probe);
     EXPECT_EQ(faced(l), "[b|" + kArial + "][aa|own]");
     // A face that lacks a space hands it to the next face that has it.
     platform::ShapedLine gap;
     gap.runs.push_back({"a a", "Latn", false, ""});
-    platform::split_faces(gap, "own.ttf", false, probe);
+    platform::split_faces(gap, "own.ttf", false, kShippedFallback, probe);
     EXPECT_EQ(faced(gap), "[a|own][ |" + kArial + "][a|own]");
 }
 
@@ -269,6 +272,7 @@ TEST_F(SdlFallback, WrappedCjkLinesFitTheirWidthInTheFallbackFace) {
 class SdlFallbackDrawing : public SdlFallback {
   protected:
     void SetUp() override {
+        SdlFallback::SetUp();
         target_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 300, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(target_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(target_);

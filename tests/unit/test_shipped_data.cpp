@@ -51,11 +51,21 @@ TEST(ShippedData, ABrokenFileStopsTheStartNamingTheFileAndTheFault) {
         R"({"rules": {"canvas": [1080, 1920], "modes_gate": 80, "probe_seconds": 3,
             "drag_threshold": 24, "hints": {"remove_wrong_price": "20",
             "reveal_letter_price": 10}, "time_attack": {}}, "probe": {"url": "http://x/"}})";
+    nlohmann::json shipped;
+    std::ifstream(std::string(QUIZ_SOURCE_DIR) + "/assets/settings.json") >> shipped;
+    nlohmann::json no_fonts = shipped, bad_face = shipped;
+    no_fonts.erase("fonts");
+    bad_face["fonts"]["by_language"]["ja"] = {"assets/fonts/KosugiMaru-Regular.ttf"};
+    const std::string no_fonts_text = no_fonts.dump(), bad_face_text = bad_face.dump();
     struct Case {
         std::string path;
         const char* content;  // nullptr: the file is missing
         std::string message;
     } cases[] = {
+        {"assets/settings.json", no_fonts_text.c_str(),
+         "assets/settings.json: fonts is missing or not an object"},
+        {"assets/settings.json", bad_face_text.c_str(),
+         "assets/settings.json: fonts.by_language.ja is not a [face file, size]"},
         {"assets/settings.json", nullptr, "assets/settings.json: missing or unreadable"},
         {"assets/settings.json", "{\"rules\": ", "assets/settings.json: not valid JSON ("},
         {"assets/settings.json", "[1, 2]", "assets/settings.json: not a JSON object"},
