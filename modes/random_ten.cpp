@@ -46,6 +46,7 @@ void RandomTen::open() {
                     {"CounterCaption", "PassSx", "PassDx", "NextQuestionButton", "ResultsTitle",
                      "HomeButton", "Button"});
     get("Results").visible = false;
+    make_result_tiles();
 
     on_pressed("PassSx", [this] { _on_PassSx_pressed(); });
     on_pressed("PassDx", [this] { _on_PassDx_pressed(); });
@@ -53,6 +54,19 @@ void RandomTen::open() {
     wire_exits();
 
     frame_.show_question();
+}
+
+// One framed portrait with its thumb per question, from the layout's templates.
+void RandomTen::make_result_tiles() {
+    ui::Control& grid = get("ResultsGrid");
+    for (int i = 0; i < kQuestions; ++i) {
+        std::string n = std::to_string(i);
+        auto frame = from_template("result_frame", "HolderFrame" + n);
+        auto tile = from_template("result_tile", "Holder" + n);
+        tile->add(from_template("result_thumb", "Thumb" + n));
+        frame->add(std::move(tile));
+        grid.add(std::move(frame));
+    }
 }
 
 int RandomTen::numbered_key() {

@@ -31,6 +31,7 @@ class RandomTen : public RunScreen {
     void game_over();
 
   private:
+    void make_result_tiles();
     // The next key, with its question number shown in the header first.
     int numbered_key();
     void _on_PassSx_pressed();

@@ -41,6 +41,17 @@ int RunScreen::next_key() {
     return key;
 }
 
+std::unique_ptr<ui::Control> RunScreen::from_template(const char* setting,
+                                                      const std::string& name) {
+    auto it = settings().find(setting);
+    if (it == settings().end() || !it->is_object())
+        throw ui::LayoutError("screen " + this->name() + ": its layout settings have no " +
+                              setting + " template");
+    auto made = ui::build_control(*it, services_.screens.theme());
+    made->name = name;
+    return made;
+}
+
 void RunScreen::show_next_question() {
     board_.reset();
     frame_.show_next_question();

@@ -3,6 +3,7 @@
 // outcome of each, the way out to the menu and the way to a new run.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class RunScreen : public puzzle::PuzzleScreen {
     bool guessed_at(size_t i) const { return i < outcomes_.size() && outcomes_[i] == kGuessed; }
     // The board emptied and the frame back on the question, with the next player.
     void show_next_question();
+    // A control from the layout's settings template `setting`, named `name`.
+    std::unique_ptr<ui::Control> from_template(const char* setting, const std::string& name);
     // Wires Back, HomeButton and Button.
     void wire_exits();
     void on_escape() override;

@@ -178,15 +178,11 @@ void TimeAttack::game_over() {
 
     ui::Control& grid = get("ScrollCont");
     grid.clear_children();
-    const auto& tile_node = settings().at("result_tile");
-    const auto& thumb_node = settings().at("result_thumb");
     for (int i = 0; i < asked(); ++i) {
         auto idx = static_cast<size_t>(i);
-        auto tile = ui::build_control(tile_node, services_.screens.theme());
-        tile->name = "Rettangolo" + std::to_string(i);
+        auto tile = from_template("result_tile", "Rettangolo" + std::to_string(i));
         tile->image = portrait_of(services_.platform.assets, questions()[idx]);
-        auto thumb = ui::build_control(thumb_node, services_.screens.theme());
-        thumb->name = "Thumb" + std::to_string(i);
+        auto thumb = from_template("result_thumb", "Thumb" + std::to_string(i));
         // The question still open when the time ran out counts as missed.
         lay_thumb(services_.platform.fonts, *thumb, guessed_at(idx));
         tile->add(std::move(thumb));
