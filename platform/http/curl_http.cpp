@@ -224,6 +224,10 @@ CurlHttp::CurlHttp(HttpLimits limits) : impl_(new Impl) {
     impl_->limits = limits;
 }
 
+void CurlHttp::set_limits(const HttpLimits& limits) {
+    impl_->limits = limits;
+}
+
 CurlHttp::~CurlHttp() {
     impl_->end_transfer();
     if (impl_->multi) impl_->api->multi_cleanup(impl_->multi);

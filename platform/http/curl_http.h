@@ -25,6 +25,8 @@ class CurlHttp : public Http {
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
+    // Takes effect from the next request on.
+    void set_limits(const HttpLimits& limits);
     bool start_get(const std::string& url) override;
     std::optional<HttpOutcome> poll() override;
 

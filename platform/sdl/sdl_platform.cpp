@@ -42,13 +42,7 @@ std::string user_data_dir() {
 #endif
 }
 
-HttpLimits http_limits(const Assets& assets) {
-    auto text = assets.read("assets/settings.json");
-    auto settings = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
-    return probe_limits(settings.is_object() ? settings : nlohmann::json::object());
-}
-
 SdlPlatform::SdlPlatform(const char* argv0, const AssetSearch& search)
-    : assets(argv0, find_asset_root(search)), files(user_data_dir()), http(http_limits(assets)) {}
+    : assets(argv0, find_asset_root(search)), files(user_data_dir()) {}
 
 }  // namespace platform

@@ -32,9 +32,6 @@ struct SdlSession {
 // made when the game first saves.
 std::string user_data_dir();
 
-// The probe's limits from the "probe" object of assets/settings.json.
-HttpLimits http_limits(const Assets& assets);
-
 struct SdlPlatform {
     // argv0 for PhysicsFS; search: where the program's assets may lie.
     SdlPlatform(const char* argv0, const AssetSearch& search);
