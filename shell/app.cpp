@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/layout_engine.h"
@@ -13,6 +14,18 @@ namespace {
 constexpr const char* kSettingsFile = "assets/settings.json";
 constexpr const char* kDefaultRecordFile = "assets/default_record.json";
 constexpr const char* kThemeFile = "assets/layouts/theme.json";
+constexpr const char* kLanguagesFile = "assets/translations/languages.json";
+
+// The list of offered languages must read, or the menu would offer none.
+void check_languages(platform::Assets& assets) {
+    nlohmann::json j = read_shipped_object(assets, kLanguagesFile);
+    auto offered = j.find("offered");
+    if (offered == j.end() || !offered->is_array() || offered->empty() ||
+        !std::all_of(offered->begin(), offered->end(),
+                     [](const nlohmann::json& c) { return c.is_string(); }))
+        throw ShippedDataError(std::string(kLanguagesFile) +
+                               ": offered is not a list of language codes");
+}
 
 ui::Theme load_theme(platform::Assets& assets) {
     std::string text = read_shipped_text(assets, kThemeFile);
@@ -89,7 +102,9 @@ App::App(platform::Platform& p)
       services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, translator_, read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"),
-          screens_.theme())) {}
+          screens_.theme())) {
+    check_languages(p.assets);
+}
 
 App::~App() = default;
 

@@ -34,7 +34,7 @@ class AssetCopy {
         for (auto& entry : fs::directory_iterator(from)) {
             // Only the folders that hold a file a case breaks are copied link by link.
             auto name = entry.path().filename();
-            if (entry.is_directory() && name == "layouts")
+            if (entry.is_directory() && (name == "layouts" || name == "translations"))
                 link_tree(entry.path(), to / name);
             else
                 fs::create_symlink(entry.path(), to / name);
@@ -78,6 +78,10 @@ TEST(ShippedData, ABrokenFileStopsTheStartNamingTheFileAndTheFault) {
          "assets/default_record.json: missing or unreadable"},
         {"assets/default_record.json", "{\"10\": ", "assets/default_record.json: not valid JSON ("},
         {"assets/layouts/theme.json", nullptr, "assets/layouts/theme.json: missing or unreadable"},
+        {"assets/translations/languages.json",
+         "{\"offered\": ", "assets/translations/languages.json: not valid JSON ("},
+        {"assets/translations/languages.json", "{\"offered\": []}",
+         "assets/translations/languages.json: offered is not a list of language codes"},
         {"assets/layouts/theme.json", "{\"looks\": 3", "assets/layouts/theme.json: "},
     };
     for (auto& c : cases) {
