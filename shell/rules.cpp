@@ -59,14 +59,14 @@ Rules parse_rules(const nlohmann::json& settings, const std::string& file) {
     auto it = settings.find("rules");
     if (it == settings.end() || !it->is_object())
         throw ShippedDataError(file + ": rules is missing or not an object");
-    Reader rules(*it, "rules", file);
-    Reader hints = rules.child("hints");
-    Reader time = rules.child("time_attack");
+    Reader top(*it, "rules", file);
+    Reader hints = top.child("hints");
+    Reader time = top.child("time_attack");
     return Rules{
-        rules.size("canvas"),
-        rules.whole("modes_gate", 0),
-        rules.number("probe_seconds", 0.1),
-        static_cast<float>(rules.number("drag_threshold", 0)),
+        top.size("canvas"),
+        top.whole("modes_gate", 0),
+        top.number("probe_seconds", 0.1),
+        static_cast<float>(top.number("drag_threshold", 0)),
         HintRules{hints.whole("remove_wrong_price", 0), hints.whole("reveal_letter_price", 0)},
         TimeAttackRules{time.whole("guess_bonus", 0), time.whole("pass_penalty", 0),
                         time.whole("countdown_from", 0), time.number("beat_percentage", 0)},
