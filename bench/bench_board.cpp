@@ -5,17 +5,16 @@
 
 #include <memory>
 
-#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "puzzle/board.h"
+#include "tests/unit/headless_app.h"
 
 namespace {
 
 constexpr const char* kSurname = "ABCDEFGHIJKLMNOP";
 
-struct BoardApp {
+struct BoardApp : fixtures::HeadlessApp {
     BoardApp() {
-        app.start();
         app.global().chosen_level = 12;
         app.global().chosen_index = 3;
         app.save_system().set_player_field(123, "SURNAME", kSurname);
@@ -27,8 +26,6 @@ struct BoardApp {
         // The screen's own tiles go; the loop builds and clears its own.
         board->clear();
     }
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
     std::unique_ptr<puzzle::Board> board;
 };
 

@@ -2,20 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/game.h"
 #include "platform/headless/headless.h"
+#include "tests/unit/headless_app.h"
 
 namespace {
 
-struct CatalogueApp {
+struct CatalogueApp : fixtures::HeadlessApp {
     explicit CatalogueApp(bool guessed) {
-        app.start();
-        auto& save = app.save_system();
-        for (int k = progress::kFirstKey; k <= progress::kLastKey; ++k)
-            save.set_player_field(k, "INDOVINATO", guessed ? "true" : "false");
+        if (guessed) guess(progress::kFirstKey, progress::kLastKey);
     }
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
 };
 
 void BM_CountGuessed(benchmark::State& state) {

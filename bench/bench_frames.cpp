@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/game.h"
 #include "platform/headless/headless.h"
+#include "tests/unit/headless_app.h"
 
 namespace {
 
@@ -24,15 +24,11 @@ int count_controls(const ui::Control& c) {
     return n;
 }
 
-struct ScreenApp {
+struct ScreenApp : fixtures::HeadlessApp {
     explicit ScreenApp(const std::string& name) : name(name) {
         // The offline screen would leave at the first answered probe.
         if (name == "NoConnection") hp.http.outcome = platform::HttpOutcome::CantConnect;
-        app.start();
-        auto& save = app.save_system();
-        for (int k = progress::kFirstKey; k <= progress::kLastKey; ++k)
-            save.set_player_field(k, "INDOVINATO", "true");
-        save.save();
+        guess(progress::kFirstKey, progress::kLastKey);
         open();
     }
     void open() {
@@ -50,8 +46,6 @@ struct ScreenApp {
     bool left() { return !app.screen() || app.screen()->name() != name; }
 
     std::string name;
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
 };
 
 void BM_Frame(benchmark::State& state, const std::string& name) {

@@ -5,23 +5,19 @@
 
 #include <string>
 
-#include "game/game.h"
 #include "platform/headless/headless.h"
+#include "tests/unit/headless_app.h"
 
 namespace {
 
 // The app on the menu, with the language chosen and one frame run so the face is loaded.
-struct MenuApp {
+struct MenuApp : fixtures::HeadlessApp {
     explicit MenuApp(const std::string& code) {
-        app.start();
         app.press(*app.screen()->find("Ok"));
         app.save_system().set_locale(code);
         app.save_system().save();
-        hp.clock.set(1000000 / 60);
-        app.frame();
+        frame();
     }
-    headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
-    game::Game app{hp.platform};
 };
 
 void report_reads(benchmark::State& state, MenuApp& m, int faces_before, int assets_before) {
