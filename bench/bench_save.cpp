@@ -1,11 +1,16 @@
-// Save and load of a catalogue-sized record beside raw file I/O of the same bytes.
+// Save and load of catalogue-sized records beside the floors of the same bytes: a durable
+// atomic replace (temp file, write, fsync, rename, directory fsync) timed interleaved with
+// the save in one loop, and a raw write+fsync and raw read for reference.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files/disk_files.h"
 #include "platform/headless/headless.h"
@@ -21,10 +26,10 @@ class QuietConsole : public platform::Console {
     void err(const std::string&) override {}
 };
 
-// 330 players with fields of catalogue-like lengths: about 59 KB of compact JSON.
-json catalogue_sized_record() {
+// `players` players with fields of catalogue-like lengths: 330 give about 59 KB of JSON.
+json catalogue_sized_record(int players) {
     json r = json::object();
-    for (int key = 10; key <= 339; ++key) {
+    for (int key = 10; key < 10 + players; ++key) {
         std::string k = std::to_string(key);
         r[k] = {{"SURNAME", key % 7 == 0 ? "ÖZILÁSZ" : "SURNAMEX"},
                 {"NAME", "FIRSTNAME"},
@@ -55,13 +60,14 @@ struct Dir {
 };
 
 struct Setup {
+    explicit Setup(int players = 330) : record(catalogue_sized_record(players)) { sys.load(); }
     Dir dir;
     platform::DiskFiles files{dir.path};
     headless::FixedDevice device{"bench-device-identifier"};
     QuietConsole console;
-    json record = catalogue_sized_record();
+    json record;
+    // Created after `record` is filled; load() creates the file and derives the key.
     progress::SaveSystem sys{files, device, console, record};
-    Setup() { sys.load(); }  // creates the file and derives the key
     std::string file_bytes() {
         std::string bytes;
         files.read(progress::SaveSystem::kFileName, bytes, progress::container::kMaxFileBytes);
@@ -74,12 +80,62 @@ void set_bytes(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_Save(benchmark::State& state) {
-    Setup s;
-    for (auto _ : state)
-        s.sys.save();
-    set_bytes(state, s.file_bytes().size());
-    state.counters["json_bytes"] = static_cast<double>(progress::record_text(s.record).size());
+// The floor of a save, written without the game's code: the same steps a durable replace
+// needs on POSIX.
+bool durable_replace(const std::string& dir, const std::string& bytes) {
+    std::string path = dir + "/floor.bin", tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = dfd >= 0 && ::fsync(dfd) == 0 && ok;
+    if (dfd >= 0) ::close(dfd);
+    return ok;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One save after one changed field, as the game saves, paired with the floor in the same
+// loop; the order inside a pair alternates so neither always follows the other's fsync.
+// Counters: median save and floor times and the median of the per-pair ratios.
+void BM_SaveVsAtomicFloor(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    std::string bytes = s.file_bytes();
+    std::vector<double> save_us, floor_us, ratio;
+    using clock = std::chrono::steady_clock;
+    auto us = [](clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        s.sys.set_player_field(10 + turn % 300, "singole_comprate", turn % 3);
+        s.sys.set_coins(100 + turn % 7);
+        double save = 0, floor = 0;
+        for (int part = 0; part < 2; ++part) {
+            bool do_save = (part == 0) == (turn % 2 == 0);
+            auto t0 = clock::now();
+            if (do_save) {
+                s.sys.save();
+            } else if (!durable_replace(s.dir.path, bytes)) {
+                state.SkipWithError("floor write failed");
+            }
+            (do_save ? save : floor) = us(clock::now() - t0);
+        }
+        save_us.push_back(save);
+        floor_us.push_back(floor);
+        ratio.push_back(save / floor);
+        ++turn;
+    }
+    state.counters["save_us"] = median(save_us);
+    state.counters["floor_us"] = median(floor_us);
+    state.counters["ratio"] = median(ratio);
+    set_bytes(state, bytes.size());
 }
 
 void BM_RawWriteFsync(benchmark::State& state) {
@@ -97,29 +153,33 @@ void BM_RawWriteFsync(benchmark::State& state) {
     set_bytes(state, bytes.size());
 }
 
-// The parts of a save, to show where its time goes.
+// The record's whole text, as the first save after a load of another file writes it.
 void BM_RecordText(benchmark::State& state) {
-    json record = catalogue_sized_record();
+    json record = catalogue_sized_record(330);
     for (auto _ : state)
         benchmark::DoNotOptimize(progress::record_text(record));
 }
 
-void BM_AtomicWriteOnly(benchmark::State& state) {
-    Setup s;
-    std::string bytes = s.file_bytes();
-    for (auto _ : state) {
-        if (!s.files.write_atomic("atomic.bin", bytes).ok()) state.SkipWithError("write failed");
-    }
-    set_bytes(state, bytes.size());
-}
-
+// A load of a file this run did not write: read, decrypt with the key in memory, parse.
+// Two files alternate so nothing of the previous load can stand in for this one.
 void BM_Load(benchmark::State& state) {
-    Setup s;
+    Setup s(static_cast<int>(state.range(0)));
+    std::string first = s.file_bytes();
+    s.sys.set_coins(99);
+    s.sys.save();
+    std::string second = s.file_bytes();
+    platform::DiskFiles& files = s.files;
+    bool flip = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (!files.write_atomic(progress::SaveSystem::kFileName, flip ? first : second).ok())
+            state.SkipWithError("write failed");
+        flip = !flip;
+        state.ResumeTiming();
         s.sys.load();
         benchmark::DoNotOptimize(s.sys.record());
     }
-    set_bytes(state, s.file_bytes().size());
+    set_bytes(state, first.size());
 }
 
 void BM_RawRead(benchmark::State& state) {
@@ -148,11 +208,10 @@ void BM_FirstLoad(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Save)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveVsAtomicFloor)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AtomicWriteOnly)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Load)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLoad)->UseRealTime()->Unit(benchmark::kMillisecond);
 
