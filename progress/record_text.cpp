@@ -106,4 +106,65 @@ std::string record_text(const json& record) {
     return out;
 }
 
+const std::string& RecordTextCache::text(const json& record) {
+    try {
+        rebuild(record);
+    } catch (...) {
+        forget();
+        throw;
+    }
+    changed_.clear();
+    // Bad UTF-8 comes back from a load replaced, and a replaced key may sort elsewhere, so a
+    // text with a replacement character never stands for the record a load of it gives.
+    valid_ = whole_.find("\xef\xbf\xbd") == std::string::npos;
+    return whole_;
+}
+
+void RecordTextCache::rebuild(const json& record) {
+    if (!record.is_object()) {
+        members_.clear();
+        whole_ = record_text(record);
+        return;
+    }
+    // Both maps are in key order, as dump() writes members, so one pass merges them.
+    auto cached = members_.begin();
+    for (const auto& [key, member] : record.items()) {
+        while (cached != members_.end() && cached->first < key)
+            cached = members_.erase(cached);
+        bool have = cached != members_.end() && cached->first == key;
+        if (!have) cached = members_.emplace_hint(cached, key, std::string());
+        if (!have || changed_.count(key)) {
+            std::string& t = cached->second;
+            t.clear();
+            put_string(t, key);
+            t += ':';
+            put(t, member, 2);
+        }
+        ++cached;
+    }
+    members_.erase(cached, members_.end());
+    size_t size = 2 + members_.size();
+    for (const auto& m : members_)
+        size += m.second.size();
+    whole_.clear();
+    whole_.reserve(size);
+    whole_ += '{';
+    for (const auto& m : members_) {
+        if (whole_.size() > 1) whole_ += ',';
+        whole_ += m.second;
+    }
+    whole_ += '}';
+}
+
+void RecordTextCache::forget() {
+    members_.clear();
+    changed_.clear();
+    whole_.clear();
+    valid_ = false;
+}
+
+const std::string* RecordTextCache::current() const {
+    return valid_ && changed_.empty() ? &whole_ : nullptr;
+}
+
 }  // namespace progress

@@ -1,6 +1,8 @@
 #pragma once
 // The save record as JSON text: how deep it may nest, and the compact text it is saved as.
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,5 +26,30 @@ struct RecordTooDeep : std::length_error {
 
 // The JSON text a record is saved as: compact, and bad UTF-8 replaced instead of thrown.
 std::string record_text(const nlohmann::json& record);
+
+// Keeps the text of each top-level member of the record last written, so a save after one
+// changed field serialises that member alone. Its text is always byte for byte
+// record_text() of the record it is given, provided every change made to that record since
+// the last call was announced with changed() or forget().
+class RecordTextCache {
+  public:
+    // Throws as record_text does; the cache is then forgotten.
+    const std::string& text(const nlohmann::json& record);
+    // The member was set, replaced or erased.
+    void changed(const std::string& member) { changed_.insert(member); }
+    // The record was replaced whole, or changed in ways not announced.
+    void forget();
+    // The text last returned, if nothing changed since and a load of that text gives a
+    // record whose text it is again; then a load of it may keep the member texts.
+    const std::string* current() const;
+
+  private:
+    void rebuild(const nlohmann::json& record);
+
+    std::map<std::string, std::string, std::less<>> members_;  // member -> "key":value
+    std::set<std::string, std::less<>> changed_;
+    std::string whole_;
+    bool valid_ = false;
+};
 
 }  // namespace progress

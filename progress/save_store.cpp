@@ -138,6 +138,7 @@ SaveStore::ReadResult SaveStore::read() {
             current_ = header;
             result.status = Status::Object;
             result.value = std::move(value);
+            result.text = std::move(*plain);
             return result;
         }
     }

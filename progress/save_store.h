@@ -43,6 +43,7 @@ class SaveStore {
     struct ReadResult {
         Status status = Status::Missing;
         nlohmann::json value;         // the record, when status is Object
+        std::string text;             // its JSON text, when status is Object
         platform::FileResult reason;  // why, when status is Unavailable
     };
     struct WriteResult {

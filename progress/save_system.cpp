@@ -98,7 +98,7 @@ void SaveSystem::note(const platform::FileResult& result) {
 bool SaveSystem::write(const json& record) {
     SaveStore::WriteResult r;
     try {
-        r = store_.write(record_text(record));
+        r = store_.write(&record == &db_ ? text_.text(db_) : record_text(record));
     } catch (const std::exception& e) {
         r.file = {platform::FileProblem::Failed, e.what()};
     }
@@ -129,10 +129,14 @@ void SaveSystem::load() {
     console_.out("save data esistente");
     SaveStore::ReadResult r = store_.read();
     switch (r.status) {
-        case SaveStore::Status::Object:
+        case SaveStore::Status::Object: {
+            // The file holds what this run last wrote: the member texts still stand.
+            const std::string* last = text_.current();
+            if (!last || *last != r.text) text_.forget();
             db_ = std::move(r.value);
             odd_told_.clear();
             break;
+        }
         case SaveStore::Status::Unavailable:
             // Not damage: the file is left alone and play goes on in memory.
             console_.err("Cannot read the save: " + r.reason.detail);
@@ -151,6 +155,7 @@ void SaveSystem::reset() {
     } else {
         // The file still holds the old progress; what the player asked for lives in memory.
         db_ = default_;
+        text_.forget();
         memory_newer_ = true;
     }
 }
@@ -240,26 +245,32 @@ int SaveSystem::letters_bought(int key) const {
 
 void SaveSystem::replace_record(json record) {
     db_ = std::move(record);
+    text_.forget();
+}
+
+json& SaveSystem::member_to_change(const std::string& member) {
+    if (!db_.is_object()) {
+        db_ = json::object();
+        text_.forget();
+    }
+    text_.changed(member);
+    return db_[member];
 }
 
 void SaveSystem::set_member(const std::string& member, json value) {
-    if (!db_.is_object()) db_ = json::object();
-    db_[member] = std::move(value);
+    member_to_change(member) = std::move(value);
 }
 
 void SaveSystem::set_coins(int value) {
-    if (!db_.is_object()) db_ = json::object();
-    db_["coins"] = value;
+    set_member("coins", value);
 }
 
 void SaveSystem::set_locale(const std::string& value) {
-    if (!db_.is_object()) db_ = json::object();
-    db_["locale"] = value;
+    set_member("locale", value);
 }
 
 void SaveSystem::set_player_field(int key, const std::string& field, json value) {
-    if (!db_.is_object()) db_ = json::object();
-    json& player = db_[std::to_string(key)];
+    json& player = member_to_change(std::to_string(key));
     if (!player.is_object()) player = json::object();
     player[field] = std::move(value);
 }

@@ -74,7 +74,8 @@ class SaveSystem {
     // singole_comprate: how many letters of the surname were bought, from the first.
     int letters_bought(int key) const;
 
-    // Writers change the live record only; the caller saves right after.
+    // Writers change the live record only; the caller saves right after. Every change goes
+    // through one of them, so a save knows which members changed.
     void replace_record(nlohmann::json record);
     // Any top-level member, whatever its type (the runner's odd records).
     void set_member(const std::string& member, nlohmann::json value);
@@ -91,7 +92,10 @@ class SaveSystem {
     std::vector<int> guessed_keys() const;
 
   private:
+    // The live record's text comes from its member texts; any other record's is made whole.
     bool write(const nlohmann::json& record);
+    // The member, created when missing, marked changed for the next save.
+    nlohmann::json& member_to_change(const std::string& member);
     void note(const platform::FileResult& result);
     // A player whose surname or first name no real player has; its content reads from the
     // default record. Said once on the console.
@@ -107,6 +111,7 @@ class SaveSystem {
     platform::Console& console_;
     platform::Files& files_;
     SaveStore store_;
+    RecordTextCache text_;
     bool memory_newer_ = false;  // the live record holds changes that the file lacks
     bool claim_tried_ = false;
     SaveHealth health_;
