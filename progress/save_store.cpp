@@ -107,6 +107,13 @@ std::optional<std::string> SaveStore::decrypt(const std::string& bytes, Header& 
 
 SaveStore::ReadResult SaveStore::read() {
     ReadResult result;
+    result.status = read_into(result.value, &result.text, &result.reason);
+    if (result.status != Status::Object) result.value = nullptr;
+    return result;
+}
+
+SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text,
+                                       platform::FileResult* reason) {
     std::string bytes;
     platform::FileResult file =
         files_.read(name_, bytes, kMaxFileBytes, std::string_view(kMagic, sizeof kMagic));
@@ -115,36 +122,28 @@ SaveStore::ReadResult SaveStore::read() {
             break;
         case platform::FileProblem::Missing:
             known_ = Known::Missing;
-            result.status = Status::Missing;
-            return result;
+            return Status::Missing;
         case platform::FileProblem::TooLarge:
             // Size is content: such a file is kept aside like a damaged one.
             known_ = Known::Unreadable;
-            result.status = Status::Unreadable;
-            return result;
+            return Status::Unreadable;
         default:
             known_ = Known::Unavailable;
             unavailable_ = file;
-            result.status = Status::Unavailable;
-            result.reason = std::move(file);
-            return result;
+            if (reason) *reason = std::move(file);
+            return Status::Unavailable;
     }
     Header header;
     std::optional<std::string> plain = decrypt(bytes, header);
-    if (plain && !nests_deeper_than(*plain, kMaxRecordDepth)) {
-        nlohmann::json value = nlohmann::json::parse(*plain, nullptr, false);
-        if (value.is_object()) {
-            known_ = Known::Ours;
-            current_ = header;
-            result.status = Status::Object;
-            result.value = std::move(value);
-            result.text = std::move(*plain);
-            return result;
-        }
+    if (plain && !nests_deeper_than(*plain, kMaxRecordDepth) &&
+        parser_.parse_object_into(*plain, record)) {
+        known_ = Known::Ours;
+        current_ = header;
+        if (text) *text = std::move(*plain);
+        return Status::Object;
     }
     known_ = Known::Unreadable;
-    result.status = Status::Unreadable;
-    return result;
+    return Status::Unreadable;
 }
 
 std::string SaveStore::quarantine_name(int number) const {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services.h"
+#include "progress/record_parse.h"
 
 namespace progress {
 
@@ -60,6 +61,11 @@ class SaveStore {
 
     // Reads and authenticates the file; Object only when the plaintext parses to a JSON object.
     ReadResult read();
+    // The same read, into a record in place: on Object the record is the file's and `text`,
+    // if given, its JSON text; otherwise the record is untouched and `reason` says why when
+    // the status is Unavailable.
+    Status read_into(nlohmann::json& record, std::string* text = nullptr,
+                     platform::FileResult* reason = nullptr);
     // Encrypts and atomically replaces the file. An unreadable file is first moved aside to
     // the first free name of quarantine_name(1), quarantine_name(2), ...; none is replaced.
     WriteResult write(std::string_view json_text);
@@ -87,6 +93,7 @@ class SaveStore {
 
     platform::Files& files_;
     platform::DeviceId& device_;
+    RecordParser parser_;
     std::string name_;
     bool sodium_ready_ = false;
 

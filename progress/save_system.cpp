@@ -127,20 +127,28 @@ void SaveSystem::load() {
         return;
     }
     console_.out("save data esistente");
-    SaveStore::ReadResult r = store_.read();
-    switch (r.status) {
+    std::string text;
+    platform::FileResult reason;
+    SaveStore::Status status;
+    try {
+        status = store_.read_into(db_, &text, &reason);
+    } catch (...) {
+        // The record may have been left half read: no member text can be trusted.
+        text_.forget();
+        throw;
+    }
+    switch (status) {
         case SaveStore::Status::Object: {
             // The file holds what this run last wrote: the member texts still stand.
             const std::string* last = text_.current();
-            if (!last || *last != r.text) text_.forget();
-            db_ = std::move(r.value);
+            if (!last || *last != text) text_.forget();
             odd_told_.clear();
             break;
         }
         case SaveStore::Status::Unavailable:
             // Not damage: the file is left alone and play goes on in memory.
-            console_.err("Cannot read the save: " + r.reason.detail);
-            health_.problem = r.reason.problem;
+            console_.err("Cannot read the save: " + reason.detail);
+            health_.problem = reason.problem;
             ++health_.news;
             break;
         default:
