@@ -204,7 +204,9 @@ SaveStore::WriteResult SaveStore::write(std::string_view json_text) {
         return result;
     }
 
-    std::string out(kHeaderBytes + json_text.size() + kTagBytes, '\0');
+    // The buffer is kept from save to save: a fresh one of a big record costs page faults.
+    std::string& out = sealed_;
+    out.resize(kHeaderBytes + json_text.size() + kTagBytes);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     std::memcpy(o, kMagic, sizeof kMagic);
     put_le(o + kVersionOffset, kVersion, 4);

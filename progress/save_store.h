@@ -94,6 +94,7 @@ class SaveStore {
     platform::Files& files_;
     platform::DeviceId& device_;
     RecordParser parser_;
+    std::string sealed_;  // the last file written
     std::string name_;
     bool sodium_ready_ = false;
 
