@@ -81,6 +81,8 @@ int main(int, char** argv) {
         platform::SdlPlatform sdl(
             argv[0], {{QUIZ_INSTALLED_ASSETS, ".", "..", "../.."}, "assets/settings.json"});
         game::Game app(sdl.platform);
+        // The save's key derivation and parse run while SDL opens the window.
+        app.save_system().read_ahead();
         sdl.http.set_limits(platform::probe_limits(app.settings()));
         platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
                                     app.screens().theme());

@@ -50,6 +50,7 @@ SaveStore::SaveStore(platform::Files& files, platform::DeviceId& device, std::st
       sodium_ready_(sodium_started()) {}
 
 SaveStore::~SaveStore() {
+    settle();
     forget_key();
 }
 
@@ -112,8 +113,46 @@ SaveStore::ReadResult SaveStore::read() {
     return result;
 }
 
+void SaveStore::read_ahead() {
+    settle();
+    ahead_ = true;
+    ahead_record_ = nlohmann::json();
+    ahead_text_.clear();
+    ahead_reason_ = {};
+    worker_.start([this] {
+        try {
+            ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
+        } catch (...) {
+            // Out of memory on the way: the read is done again when it is asked for.
+            ahead_ = false;
+        }
+    });
+}
+
+void SaveStore::settle() {
+    worker_.join();
+}
+
 SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text,
                                        platform::FileResult* reason) {
+    settle();
+    if (ahead_) {
+        ahead_ = false;
+        if (ahead_status_ == Status::Object) {
+            record.swap(ahead_record_);
+            if (text) *text = std::move(ahead_text_);
+            // The record replaced is freed on the worker too, off the start's path.
+            worker_.start([old = std::move(ahead_record_)]() mutable { old = nullptr; });
+        }
+        if (reason) *reason = std::move(ahead_reason_);
+        ahead_record_ = nlohmann::json();
+        return ahead_status_;
+    }
+    return read_now(record, text, reason);
+}
+
+SaveStore::Status SaveStore::read_now(nlohmann::json& record, std::string* text,
+                                      platform::FileResult* reason) {
     std::string bytes;
     platform::FileResult file =
         files_.read(name_, bytes, kMaxFileBytes, std::string_view(kMagic, sizeof kMagic));
@@ -152,6 +191,10 @@ std::string SaveStore::quarantine_name(int number) const {
 }
 
 SaveStore::WriteResult SaveStore::write(std::string_view json_text) {
+    // What was read ahead is older than this write; the key and what is known of the file
+    // stay, since nothing else wrote in between.
+    settle();
+    ahead_ = false;
     WriteResult result;
     if (!sodium_ready_) {
         result.file = {platform::FileProblem::Failed, "libsodium could not start"};
@@ -232,6 +275,8 @@ bool SaveStore::exists() const {
 }
 
 platform::FileResult SaveStore::remove() {
+    settle();
+    ahead_ = false;
     platform::FileResult removed = files_.remove(name_);
     if (!files_.exists(name_)) known_ = Known::Missing;
     return removed;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services.h"
+#include "platform/worker.h"
 #include "progress/record_parse.h"
 
 namespace progress {
@@ -66,6 +67,10 @@ class SaveStore {
     // the status is Unavailable.
     Status read_into(nlohmann::json& record, std::string* text = nullptr,
                      platform::FileResult* reason = nullptr);
+    // Starts the next read on a worker (key derivation, decryption, parse), so that it runs
+    // while the caller does other work. Every operation below waits for it first; the next
+    // read takes its result, and a write or remove before that read drops it.
+    void read_ahead();
     // Encrypts and atomically replaces the file. An unreadable file is first moved aside to
     // the first free name of quarantine_name(1), quarantine_name(2), ...; none is replaced.
     WriteResult write(std::string_view json_text);
@@ -87,6 +92,9 @@ class SaveStore {
         Salt salt{};
     };
 
+    // Waits for a read started ahead.
+    void settle();
+    Status read_now(nlohmann::json& record, std::string* text, platform::FileResult* reason);
     std::optional<std::string> decrypt(const std::string& bytes, Header& header);
     const unsigned char* key_for(const std::string& device_id, const Header& h);
     void forget_key();
@@ -107,6 +115,14 @@ class SaveStore {
     std::string key_device_;
     Header key_header_{};
     std::array<unsigned char, container::kKeyBytes> key_{};
+
+    // A read started ahead and its result, which only the worker touches until settle().
+    bool ahead_ = false;
+    Status ahead_status_ = Status::Missing;
+    nlohmann::json ahead_record_;
+    std::string ahead_text_;
+    platform::FileResult ahead_reason_;
+    platform::Worker worker_;  // last, so it is joined before the members it uses go
 };
 
 }  // namespace progress

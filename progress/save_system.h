@@ -55,6 +55,10 @@ class SaveSystem {
     void save();
     void load();
     void reset();
+    // Starts the next load's file work (key derivation, decryption, parse) on a worker, for
+    // a start-up that has other work to do meanwhile; the load itself still happens when it
+    // is called, and a save before it makes it read the file anew.
+    void read_ahead() { store_.read_ahead(); }
 
     bool file_exists() const;
     void delete_file();
