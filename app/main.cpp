@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "game/game.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
@@ -25,6 +29,14 @@ class AppInput : public platform::InputSink {
   private:
     shell::App& app_;
 };
+
+// What a screen freed goes back to the system once the next one is on the screen; without
+// this the allocator keeps the level screen's heap for the rest of the run.
+void give_back_heap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Without a real vsync (a virtual display) the loop would spin; it waits for events instead.
 constexpr double kFrameMs = 1000.0 / 60.0;
@@ -52,7 +64,8 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
         app.frame();
         ui::Screen* screen = app.screen();
         if (!screen || p.control.quit_requested()) continue;
-        if (screen != shown_screen) {
+        bool changed = screen != shown_screen;
+        if (changed) {
             renderer.screen_changed();
             shown_screen = screen;
         }
@@ -64,6 +77,7 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
         }
         bool first = renderer.frames_drawn() == 0;
         renderer.draw(screen->root(), shown, held);
+        if (changed && !first) give_back_heap();
         if (first && renderer.frames_drawn() == 1) {
             // What the first frame does not need waits until it is on the screen.
             p.sound.start();
