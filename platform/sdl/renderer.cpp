@@ -238,6 +238,8 @@ void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Co
                     static_cast<int>(std::ceil(canvas_w_ * view_.scale)),
                     static_cast<int>(std::ceil(canvas_h_ * view_.scale))};
     SDL_RenderSetClipRect(renderer_, &canvas);
+    // A new screen's pictures decode side by side while the first of them is drawn.
+    if (screen_changed_ || frames_drawn_ == 0) decode_images_ahead(root, shown);
     draw_control(root, shown, held, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -409,20 +411,54 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     SDL_RenderCopyF(renderer_, t.tex, nullptr, &dst);
 }
 
+namespace {
+
+// From an image's own pixels to the output's, per axis, as draw_image places it in r.
+SDL_FPoint image_scale(bool fit_only, bool cover, bool keep_aspect, const SDL_FRect& r,
+                       float view_scale, float iw, float ih) {
+    float k = fit_only      ? std::min({r.w / iw, r.h / ih, view_scale})
+              : cover       ? std::max(r.w / iw, r.h / ih)
+              : keep_aspect ? std::min(r.w / iw, r.h / ih)
+                            : 0;
+    return k > 0 ? SDL_FPoint{k, k} : SDL_FPoint{r.w / iw, r.h / ih};
+}
+
+// The output pixels the whole image covers, for the texture cache; holds copies only, so
+// a worker may call it.
+TextureCache::DrawnSize drawn_size_of(const ui::Control& c, const SDL_FRect& r, bool fit_only,
+                                      float view_scale) {
+    return [fit_only, cover = c.image_cover, keep = c.image_keep_aspect, r, view_scale](float iw,
+                                                                                        float ih) {
+        SDL_FPoint k = image_scale(fit_only, cover, keep, r, view_scale, iw, ih);
+        return SDL_FPoint{iw * k.x, ih * k.y};
+    };
+}
+
+}  // namespace
+
+void Renderer::decode_images_ahead(const ui::Control& c, const ui::ShownText& shown) {
+    if (!c.visible) return;
+    SDL_FRect r = to_px(c.rect);
+    float s = view_.scale;
+    if (!c.image.empty() && c.kind == ui::Kind::TextureRect && r.w > 0 && r.h > 0) {
+        textures_->decode_ahead(c.image, drawn_size_of(c, r, false, s));
+    } else if (!c.image.empty() && c.kind == ui::Kind::Button && shown(c).empty()) {
+        // The icon's room, as draw_control gives it.
+        SDL_FRect area{r.x + ui::kButtonPadX * s, r.y + ui::kButtonPadY * s,
+                       r.w - 2 * ui::kButtonPadX * s, r.h - 2 * ui::kButtonPadY * s};
+        if (area.w > 0 && area.h > 0)
+            textures_->decode_ahead(c.image, drawn_size_of(c, area, true, s));
+    }
+    for (auto& k : c.children())
+        decode_images_ahead(*k, shown);
+}
+
 void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
     if (r.w <= 0 || r.h <= 0) return;
-    // From the image's pixels to the output's, per axis, as the image is placed below.
-    auto scale_of = [&](float iw, float ih) -> SDL_FPoint {
-        float k = fit_only              ? std::min({r.w / iw, r.h / ih, view_.scale})
-                  : c.image_cover       ? std::max(r.w / iw, r.h / ih)
-                  : c.image_keep_aspect ? std::min(r.w / iw, r.h / ih)
-                                        : 0;
-        return k > 0 ? SDL_FPoint{k, k} : SDL_FPoint{r.w / iw, r.h / ih};
+    auto scale_of = [&](float iw, float ih) {
+        return image_scale(fit_only, c.image_cover, c.image_keep_aspect, r, view_.scale, iw, ih);
     };
-    const Texture& t = textures_->image(c.image, [&](float iw, float ih) {
-        SDL_FPoint k = scale_of(iw, ih);
-        return SDL_FPoint{iw * k.x, ih * k.y};
-    });
+    const Texture& t = textures_->image(c.image, drawn_size_of(c, r, fit_only, view_.scale));
     if (!t.tex || t.w == 0 || t.h == 0) return;
     float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
     SDL_FPoint k = scale_of(iw, ih);

@@ -77,6 +77,8 @@ class Renderer {
     void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
                    SDL_Color fg);
     void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);
+    // Starts the decoding of the tree's pictures that are not loaded yet.
+    void decode_images_ahead(const ui::Control& c, const ui::ShownText& shown);
     void draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r);
     SDL_FRect to_px(const ui::Rect& r) const;
     float motion_zoom() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/image_shrink.h"
@@ -38,6 +39,7 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
+    decoding_.clear();
     for (auto* m : {&images_, &texts_}) {
         for (auto& [k, e] : *m)
             if (e.t.tex) SDL_DestroyTexture(e.t.tex);
@@ -46,6 +48,8 @@ void TextureCache::clear() {
 }
 
 void TextureCache::end_frame(bool only_this_frame) {
+    // A decode the frame did not take was for a picture it did not draw.
+    decoding_.clear();
     // Everything drawn in the frame that ends carries its number.
     evict(images_, frame_, only_this_frame);
     evict(texts_, frame_, only_this_frame);
@@ -87,31 +91,96 @@ const Texture& TextureCache::image(const std::string& path, const DrawnSize& dra
     return it->second.t;
 }
 
-Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn_size) const {
-    Texture t;
-    auto bytes = assets_.read(path);
-    if (!bytes) return t;
+namespace {
+
+// Decodes an image's bytes and shrinks it to the size it is drawn at; the surface and the
+// image's own size. Touches nothing but its arguments, so it may run on a worker.
+SDL_Surface* decode(const std::string& bytes, const TextureCache::DrawnSize& drawn_size,
+                    bool pixel_art, int& w, int& h) {
     SDL_Surface* own =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-    if (!own) return t;
-    bytes.reset();
-    t.w = own->w;
-    t.h = own->h;
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!own) return nullptr;
+    w = own->w;
+    h = own->h;
     SDL_Point size =
-        drawn_size
-            ? texture_size(t.w, t.h, drawn_size(static_cast<float>(t.w), static_cast<float>(t.h)))
-            : SDL_Point{t.w, t.h};
-    bool pixel_art = std::any_of(pixel_art_.begin(), pixel_art_.end(),
-                                 [&path](const std::string& p) { return path.rfind(p, 0) == 0; });
-    SDL_Surface* upload = own;
-    if (size.x < t.w || size.y < t.h) {
+        drawn_size ? texture_size(w, h, drawn_size(static_cast<float>(w), static_cast<float>(h)))
+                   : SDL_Point{w, h};
+    if (size.x < w || size.y < h) {
         SDL_Surface* small =
             pixel_art ? shrink_nearest(own, size.x, size.y) : shrink_linear(own, size.x, size.y);
-        if (small) upload = small;
+        if (small) {
+            SDL_FreeSurface(own);
+            return small;
+        }
     }
-    t.tex = SDL_CreateTextureFromSurface(renderer_, upload);
-    if (upload != own) SDL_FreeSurface(upload);
-    SDL_FreeSurface(own);
+    return own;
+}
+
+}  // namespace
+
+TextureCache::Decoding::~Decoding() {
+    worker.join();
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void TextureCache::decode_ahead(const std::string& path, DrawnSize drawn_size) {
+    // A few at once use the cores; a screen of small icons decodes the rest as it draws.
+    constexpr size_t kAtOnce = 8;
+    if (decoding_.size() >= kAtOnce || images_.count(path) || decoding_.count(path)) return;
+    // The assets are read here: only the decoding goes to the worker.
+    auto bytes = assets_.read(path);
+    if (!bytes) return;
+    // SDL_image sets up its WebP decoder once, here, rather than racing on the workers.
+    static const bool webp_ready = (IMG_Init(IMG_INIT_WEBP) & IMG_INIT_WEBP) != 0;
+    (void)webp_ready;
+    auto d = std::make_unique<Decoding>();
+    Decoding* at = d.get();
+    bool pixel_art = is_pixel_art(path);
+    at->worker.start([at, bytes = std::move(*bytes), size = std::move(drawn_size), pixel_art] {
+        at->surface = decode(bytes, size, pixel_art, at->w, at->h);
+    });
+    decoding_.emplace(path, std::move(d));
+}
+
+// Pixel art keeps hard edges: no smoothing between its pixels.
+bool TextureCache::is_pixel_art(const std::string& path) const {
+    return std::any_of(pixel_art_.begin(), pixel_art_.end(),
+                       [&path](const std::string& p) { return path.rfind(p, 0) == 0; });
+}
+
+Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn_size) {
+    bool pixel_art = is_pixel_art(path);
+    auto ahead = decoding_.find(path);
+    if (ahead != decoding_.end()) {
+        std::unique_ptr<Decoding> d = std::move(ahead->second);
+        decoding_.erase(ahead);
+        d->worker.join();
+        // Taken only when drawn at the size it was decoded for.
+        SDL_Point need =
+            drawn_size
+                ? texture_size(d->w, d->h,
+                               drawn_size(static_cast<float>(d->w), static_cast<float>(d->h)))
+                : SDL_Point{d->w, d->h};
+        if (d->surface && need.x == d->surface->w && need.y == d->surface->h) {
+            SDL_Surface* surface = std::exchange(d->surface, nullptr);
+            return upload(surface, d->w, d->h, pixel_art);
+        }
+    }
+    auto bytes = assets_.read(path);
+    if (!bytes) return Texture{};
+    int w = 0, h = 0;
+    SDL_Surface* surface = decode(*bytes, drawn_size, pixel_art, w, h);
+    if (!surface) return Texture{};
+    return upload(surface, w, h, pixel_art);
+}
+
+// Takes the surface.
+Texture TextureCache::upload(SDL_Surface* surface, int w, int h, bool pixel_art) const {
+    Texture t;
+    t.w = w;
+    t.h = h;
+    t.tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
     if (!t.tex) return Texture{};
     SDL_QueryTexture(t.tex, nullptr, nullptr, &t.tw, &t.th);
     SDL_SetTextureScaleMode(t.tex, pixel_art ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

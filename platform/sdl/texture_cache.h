@@ -5,12 +5,14 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/control.h"
+#include "platform/worker.h"
 
 namespace platform {
 
@@ -37,6 +39,9 @@ class TextureCache {
     // image covers at its own size. A later, larger drawing loads it again at full size.
     using DrawnSize = std::function<SDL_FPoint(float w, float h)>;
     const Texture& image(const std::string& path, const DrawnSize& drawn_size);
+    // Starts decoding and shrinking an image that is not loaded yet on a worker, so several
+    // decode at once; image() then takes the result. drawn_size is called on the worker.
+    void decode_ahead(const std::string& path, DrawnSize drawn_size);
     // Text in white (tinted when drawn), broken as the layout measured it, drawn at scale.
     const Texture& text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
                         float scale);
@@ -50,7 +55,16 @@ class TextureCache {
         Texture t;
         uint64_t used = 0;
     };
-    Texture make_image(const std::string& path, const DrawnSize& drawn_size) const;
+    // An image decoded and shrunk on a worker, waiting for its upload.
+    struct Decoding {
+        SDL_Surface* surface = nullptr;  // at the texture's size
+        int w = 0, h = 0;                // the image's own
+        platform::Worker worker;
+        ~Decoding();
+    };
+    bool is_pixel_art(const std::string& path) const;
+    Texture make_image(const std::string& path, const DrawnSize& drawn_size);
+    Texture upload(SDL_Surface* surface, int w, int h, bool pixel_art) const;
     Texture make_text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
                       int px);
     SDL_Renderer* renderer_;
@@ -58,6 +72,7 @@ class TextureCache {
     TtfFonts& fonts_;
     std::vector<std::string> pixel_art_;
     std::unordered_map<std::string, Entry> images_, texts_;
+    std::unordered_map<std::string, std::unique_ptr<Decoding>> decoding_;
     uint64_t frame_ = 0;
 };
 

@@ -332,6 +332,54 @@ TEST_F(SdlFallbackDrawing, DrawsWhatItMeasuredWithTheGlyphsOfTheFallbackFace) {
     }
 }
 
+// The first frame's pictures, decoded ahead on workers, come out as the same pixels as
+// when each is decoded as it is drawn: drawn on a software renderer and read back.
+class SdlImagesAhead : public SdlFallback {
+  protected:
+    std::vector<uint32_t> draw(bool ahead, const std::string& path, SDL_FPoint drawn) {
+        SDL_Surface* target =
+            SDL_CreateRGBSurfaceWithFormat(0, 600, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        std::vector<uint32_t> pixels;
+        {
+            platform::TextureCache cache(renderer, assets_, fonts_);
+            auto size = [drawn](float iw, float ih) {
+                float k = std::max(drawn.x / iw, drawn.y / ih);
+                return SDL_FPoint{iw * k, ih * k};
+            };
+            if (ahead) cache.decode_ahead(path, size);
+            const platform::Texture& t = cache.image(path, size);
+            EXPECT_NE(t.tex, nullptr) << path;
+            SDL_SetRenderDrawColor(renderer, 8, 36, 23, 255);
+            SDL_RenderClear(renderer);
+            SDL_FRect dst{3, 5, drawn.x, drawn.y};
+            if (t.tex) SDL_RenderCopyF(renderer, t.tex, nullptr, &dst);
+            SDL_RenderPresent(renderer);
+            auto* px = static_cast<const uint32_t*>(target->pixels);
+            pixels.assign(px, px + target->pitch / 4 * target->h);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        return pixels;
+    }
+};
+
+TEST_F(SdlImagesAhead, DecodedAheadTheyDrawTheSamePixels) {
+    struct Case {
+        std::string path;
+        SDL_FPoint drawn;
+    } cases[] = {{"assets/pics/background.webp", {540, 960}},
+                 {"assets/pics/splash.webp", {380, 380}},
+                 {"assets/pics/logo.webp", {400, 400}},
+                 {"assets/pics/coin.webp", {37.5f, 41.2f}}};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> inline_decoded = draw(false, c.path, c.drawn);
+        std::vector<uint32_t> ahead = draw(true, c.path, c.drawn);
+        ASSERT_EQ(inline_decoded.size(), ahead.size());
+        EXPECT_TRUE(inline_decoded == ahead) << c.path;
+    }
+}
+
 TEST(SdlLineBreaks, ClosingMarksNeverBeginALineNorOpeningBracketsEndOne) {
     // Ten units a character, five characters to a line.
     platform::LineWidth width = [](std::string_view line) {
