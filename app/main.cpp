@@ -77,7 +77,11 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
         }
         bool first = renderer.frames_drawn() == 0;
         renderer.draw(screen->root(), shown, held);
-        if (changed && !first) give_back_heap();
+        if (changed && !first) {
+            // The glyphs of the screen that went, and its heap, go with it.
+            p.fonts.close_sizes();
+            give_back_heap();
+        }
         if (first && renderer.frames_drawn() == 1) {
             // What the first frame does not need waits until it is on the screen.
             p.sound.start();

@@ -30,6 +30,12 @@ TtfFonts::~TtfFonts() {
     TTF_Quit();
 }
 
+void TtfFonts::close_sizes() {
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
 bool TtfFonts::load_face(const std::string& file) {
     auto it = faces_.find(file);
     if (it != faces_.end()) return it->second != nullptr;

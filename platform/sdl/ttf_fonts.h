@@ -55,6 +55,9 @@ class TtfFonts : public Fonts {
     LineMetrics metrics(const std::string& file, int px, const std::vector<ShapedLine>& lines);
     void set_fallback_faces(const FallbackFaces& faces) override;
     void prefer_japanese(bool on) override;
+    // Closes every sized font, and with them their glyph caches; what is drawn or measured
+    // next opens its sizes again from the faces kept in memory. For a screen change.
+    void close_sizes();
     // How often face files were read; each face once.
     int face_reads() const { return face_reads_; }
 

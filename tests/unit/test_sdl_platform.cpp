@@ -246,6 +246,23 @@ TEST_F(SdlFallback, MeasuresMissingGlyphsInTheFallbackFace) {
                 1.0f);
 }
 
+TEST_F(SdlFallback, SizesClosedAtAScreenChangeMeasureTheSameAfterwardsWithoutRereading) {
+    const std::string texts[] = {"LEVEL 12 - 330", "设置", "مرحبا بك", "स्तर पूरा"};
+    std::vector<platform::Fonts::Size> before;
+    for (const auto& t : texts)
+        before.push_back(fonts_.measure_text(kBebas, 55, t));
+    int reads = fonts_.face_reads();
+    fonts_.close_sizes();
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        // A wrap width of its own, so the measure is made anew and not taken from a cache.
+        auto again = fonts_.block(kBebas, 55, texts[i], 5000);
+        EXPECT_EQ(again.w, before[i].w) << texts[i];
+        EXPECT_EQ(again.h, before[i].h) << texts[i];
+        ASSERT_NE(fonts_.font(kBebas, 55), nullptr);
+    }
+    EXPECT_EQ(fonts_.face_reads(), reads);
+}
+
 TEST_F(SdlFallback, FallbackFacesAreReadOnlyWhenNeededAndOnce) {
     fonts_.measure_text(kBebas, 60, "LEVEL 1");
     EXPECT_EQ(fonts_.face_reads(), 1) << "Latin text needs no other face";
