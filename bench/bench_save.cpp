@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/disk_files.h"
@@ -208,11 +209,31 @@ void BM_FirstLoad(benchmark::State& state) {
     }
 }
 
+// The load a start makes: the save was read ahead on a worker while the window opened (a
+// pause here stands for that), so the splash's load only takes the worker's result over.
+void BM_LoadInAStart(benchmark::State& state) {
+    Setup s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            progress::SaveSystem fresh(s.files, s.device, s.console, s.record);
+            fresh.read_ahead();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            state.ResumeTiming();
+            fresh.load();
+            benchmark::DoNotOptimize(fresh.record());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_SaveVsAtomicFloor)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadInAStart)->Iterations(40)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLoad)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
