@@ -112,9 +112,10 @@ std::vector<int> distinct_people(const json& catalogue) {
         if (it == catalogue.end() || !it->is_object()) continue;
         auto url = it->find("URL");
         // A record without an address is a person of its own.
-        std::string person = url != it->end() && url->is_string() && !url->get<std::string>().empty()
-                                 ? url->get<std::string>()
-                                 : "#" + std::to_string(key);
+        std::string person =
+            url != it->end() && url->is_string() && !url->get<std::string>().empty()
+                ? url->get<std::string>()
+                : "#" + std::to_string(key);
         if (seen.insert(person).second) keys.push_back(key);
     }
     return keys;
@@ -195,7 +196,8 @@ int DailyHistory::current_streak(const WallTime& now) const {
         if (!it->second.finished()) continue;
         Day last = it->first;
         bool alive = today - last == 1;
-        if (!alive && it->second.finished_at && now.utc_seconds > it->second.finished_at->utc_seconds) {
+        if (!alive && it->second.finished_at &&
+            now.utc_seconds > it->second.finished_at->utc_seconds) {
             WallTime there{now.utc_seconds, it->second.finished_at->offset_seconds};
             alive = local_day(there) - last <= 1;
         }
@@ -247,7 +249,8 @@ DailyHistory DailyHistory::from_json(const json& j) {
     DailyHistory h;
     if (!j.is_object()) return h;
     if (auto best = j.find("best"); best != j.end()) {
-        if (auto v = integer(*best)) h.best_kept = static_cast<int>(std::clamp<int64_t>(*v, 0, kMaxBest));
+        if (auto v = integer(*best))
+            h.best_kept = static_cast<int>(std::clamp<int64_t>(*v, 0, kMaxBest));
     }
     auto list = j.find("days");
     if (list == j.end() || !list->is_object()) return h;

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services.h"
+
 namespace progress {
 
 // A local calendar date as days since 1970-01-01 (proleptic Gregorian; negative before).
@@ -27,12 +29,7 @@ std::string date_text(Day d);
 // Strict "YYYY-MM-DD" of a real date; nothing for anything else.
 std::optional<Day> parse_date(std::string_view text);
 
-// An instant and this device's distance from UTC at it, as the wall clock gives them.
-struct WallTime {
-    int64_t utc_seconds = 0;
-    int32_t offset_seconds = 0;
-    bool operator==(const WallTime&) const = default;
-};
+using WallTime = platform::WallTime;
 Day local_day(const WallTime& t);
 // Seconds from t until the next local midnight, 1 .. 86400.
 int64_t seconds_to_next_day(const WallTime& t);

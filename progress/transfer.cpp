@@ -183,7 +183,8 @@ DailyHistory read_daily(Reader& r) {
     std::optional<Day> previous;
     constexpr int64_t kDays = 400LL * 365;  // centuries either side are no real history
     for (uint64_t i = 0; i < n; ++i) {
-        Day d = previous ? *previous + static_cast<Day>(r.varint(kDays)) : kEpoch + r.signed_varint(kDays);
+        Day d = previous ? *previous + static_cast<Day>(r.varint(kDays))
+                         : kEpoch + r.signed_varint(kDays);
         if (previous && d == *previous) throw Bad{};
         previous = d;
         uint8_t b = r.byte();

@@ -19,8 +19,8 @@ namespace progress {
 // What a code carries. No device identifier, nothing of the catalogue's content.
 struct Portable {
     std::set<int> guessed;
-    std::set<int> wrong_removed;    // VIAFALSE
-    std::map<int, int> revealed;    // singole_comprate, only counts above 0
+    std::set<int> wrong_removed;  // VIAFALSE
+    std::map<int, int> revealed;  // singole_comprate, only counts above 0
     int coins = 0;
     std::string locale;
     DailyHistory daily;

@@ -119,6 +119,7 @@ void App::apply_pending() {
         pressed_ = nullptr;
         drag_target_ = nullptr;
         dragging_ = false;
+        focus(nullptr);
         screens_.apply(platform.clock.now_us());
     }
     // Any step may have saved; the notice follows at once, on whichever screen is current.
@@ -155,6 +156,8 @@ void App::layout_now() {
 }
 
 std::string App::shown_text(const ui::Control& c) const {
+    if (c.kind == ui::Kind::TextField)
+        return c.text.empty() && !c.placeholder.empty() ? translator_.tr(c.placeholder) : c.text;
     return c.translate ? translator_.tr(c.text) : c.text;
 }
 
@@ -165,6 +168,12 @@ bool App::press(ui::Control& c) {
         apply_pending();
         return false;
     }
+    if (c.kind == ui::Kind::TextField) {
+        focus(&c);
+        return true;
+    }
+    // A press anywhere else puts the keyboard away.
+    focus(nullptr);
     if (c.toggle_mode) c.pressed = !c.pressed;
     if (c.on_pressed) {
         // The handler may replace the screen; keep it alive until it returns.
@@ -175,7 +184,67 @@ bool App::press(ui::Control& c) {
     return true;
 }
 
+void App::focus(ui::Control* field) {
+    if (field == focused_) return;
+    if (focused_) focused_->focused = false;
+    focused_ = field;
+    if (field) {
+        field->focused = true;
+        platform.text_input.start();
+    } else {
+        platform.text_input.stop();
+    }
+}
+
+namespace {
+
+size_t code_points(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Appends what fits of `add` below the field's limit, whole characters only, no controls.
+void append_to_field(ui::Control& field, const std::string& add) {
+    size_t have = code_points(field.text);
+    for (size_t i = 0; i < add.size();) {
+        auto lead = static_cast<unsigned char>(add[i]);
+        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        if (i + len > add.size()) break;
+        if (lead >= 0x20 && lead != 0x7F && (lead < 0x80 || lead >= 0xC0)) {
+            if (field.max_length && have >= field.max_length) break;
+            field.text.append(add, i, len);
+            ++have;
+        }
+        i += len;
+    }
+}
+
+}  // namespace
+
+void App::text(const std::string& utf8) {
+    if (focused_ && focused_->is_visible_in_tree() && !focused_->disabled)
+        append_to_field(*focused_, utf8);
+}
+
 void App::key(const std::string& name) {
+    if (focused_ && focused_->is_visible_in_tree()) {
+        if (name == "Backspace") {
+            std::string& t = focused_->text;
+            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+                t.pop_back();
+            if (!t.empty()) t.pop_back();
+            return;
+        }
+        if (name == "Paste") {
+            append_to_field(*focused_, platform.clipboard.text());
+            return;
+        }
+        // Letters go to the field; Escape puts the keyboard away and acts as back.
+        if (name != "Escape") return;
+        focus(nullptr);
+    }
     if (ui::Screen* s = screen()) s->key(name);
     apply_pending();
 }

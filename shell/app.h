@@ -32,6 +32,11 @@ class App {
     // control (or an ancestor) is hidden or it is disabled or cannot be pressed.
     bool press(ui::Control& control);
     void key(const std::string& name);
+    // Text typed on a keyboard (one or more characters) into the focused text field.
+    void text(const std::string& utf8);
+    // A text field has the keyboard.
+    bool typing() const { return focused_ != nullptr; }
+    void focus(ui::Control* field);
     // Pointer in canvas units; a press fires on release inside the pressed control.
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
@@ -72,6 +77,7 @@ class App {
     Services services_;
     std::unique_ptr<SaveNotice> save_notice_;
     ui::Control* pressed_ = nullptr;
+    ui::Control* focused_ = nullptr;
     float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;

@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Kind, const char*>, 11> kKinds{{
+constexpr std::array<std::pair<Kind, const char*>, 12> kKinds{{
     {Kind::Control, "Control"},
     {Kind::Label, "Label"},
     {Kind::Button, "Button"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<Kind, const char*>, 11> kKinds{{
     {Kind::Center, "Center"},
     {Kind::Margin, "Margin"},
     {Kind::Panel, "Panel"},
+    {Kind::TextField, "TextField"},
 }};
 
 int hex_digit(char c) {

@@ -38,8 +38,8 @@ Portable random_progress(std::mt19937& rng) {
         for (int k = 1 + pick(5); k > 0; --k)
             e.marks += pick(2) ? 'S' : 'M';
         if (e.finished() && pick(4))
-            e.finished_at = progress::WallTime{d * 86400 + pick(86400) - 12 * 3600,
-                                               (pick(57) - 24) * 900};
+            e.finished_at =
+                progress::WallTime{d * 86400 + pick(86400) - 12 * 3600, (pick(57) - 24) * 900};
         p.daily.days[d] = e;
     }
     return p;
@@ -197,20 +197,20 @@ TEST_F(TransferMerge, TableOfBothSides) {
              s.set_player_field(10, "INDOVINATO", "true");
              s.set_player_field(11, "INDOVINATO", "true");
          },
-         [](Portable& p) { p.guessed = {11, 12, 13}; },
+         [](Portable& p) {
+             p.guessed = {11, 12, 13};
+         },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.count_guessed(), 4);
              EXPECT_EQ(r.players_added, 2);
          }},
-        {"coins the larger, either side",
-         [](auto& s, auto&) { s.set_coins(300); },
+        {"coins the larger, either side", [](auto& s, auto&) { s.set_coins(300); },
          [](Portable& p) { p.coins = 120; },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.coins(), 300);
              EXPECT_EQ(r.coins_gained, 0);
          }},
-        {"coins from the code when larger",
-         [](auto& s, auto&) { s.set_coins(40); },
+        {"coins from the code when larger", [](auto& s, auto&) { s.set_coins(40); },
          [](Portable& p) { p.coins = 120; },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.coins(), 120);
@@ -232,31 +232,29 @@ TEST_F(TransferMerge, TableOfBothSides) {
              EXPECT_EQ(r.hints_added, 4);
              EXPECT_EQ(r.players_added, 0);
          }},
-        {"a count past the surname is cut to it and guesses the player",
-         [](auto&, auto&) {},
-         [](Portable& p) { p.revealed = {{10, 16}}; },
+        {"a count past the surname is cut to it and guesses the player", [](auto&, auto&) {},
+         [](Portable& p) {
+             p.revealed = {{10, 16}};
+         },
          [](auto& s, auto&, auto& r) {
              // The fixture's surnames are "SURNAME" and the key: 9 letters here.
              EXPECT_EQ(s.singole_comprate(10), 9);
              EXPECT_TRUE(s.is_guessed(10));
              EXPECT_EQ(r.players_added, 1);
          }},
-        {"language only where none was chosen",
-         [](auto& s, auto&) { s.set_locale("it"); },
+        {"language only where none was chosen", [](auto& s, auto&) { s.set_locale("it"); },
          [](Portable& p) { p.locale = "ar"; },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.locale(), "it");
              EXPECT_FALSE(r.language_set);
          }},
-        {"language from the code on a new device",
-         [](auto&, auto&) {},
+        {"language from the code on a new device", [](auto&, auto&) {},
          [](Portable& p) { p.locale = "ar"; },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.locale(), "ar");
              EXPECT_TRUE(r.language_set);
          }},
-        {"a language this game does not offer is left out",
-         [](auto&, auto&) {},
+        {"a language this game does not offer is left out", [](auto&, auto&) {},
          [](Portable& p) { p.locale = "xx"; },
          [](auto& s, auto&, auto& r) {
              EXPECT_EQ(s.locale(), "");
@@ -294,8 +292,7 @@ TEST_F(TransferMerge, TableOfBothSides) {
              EXPECT_EQ(h.entry(d0)->marks, "MSSSS");
              EXPECT_EQ(r.dailies_added, 1);
          }},
-        {"the longer streak kept",
-         [](auto&, auto& h) { h.best_kept = 3; },
+        {"the longer streak kept", [](auto&, auto& h) { h.best_kept = 3; },
          [](Portable& p) { p.daily.best_kept = 12; },
          [](auto&, auto& h, auto&) { EXPECT_EQ(h.best_streak(), 12); }},
         {"the same progress changes nothing",
