@@ -107,7 +107,7 @@ std::vector<int> distinct_people(const json& catalogue) {
     std::vector<int> keys;
     std::set<std::string> seen;
     if (!catalogue.is_object()) return keys;
-    for (int key = FIRST_KEY; key <= LAST_KEY; ++key) {
+    for (int key = kFirstKey; key <= kLastKey; ++key) {
         auto it = catalogue.find(std::to_string(key));
         if (it == catalogue.end() || !it->is_object()) continue;
         auto url = it->find("URL");
@@ -136,7 +136,7 @@ std::array<int, kDailyQuestions> daily_players(Day day, const std::vector<int>& 
 }
 
 std::array<int, kDailyQuestions> todays_players(const SaveSystem& save, Day day) {
-    return daily_players(day, distinct_people(save.db_reset));
+    return daily_players(day, distinct_people(save.default_record()));
 }
 
 int DailyEntry::score() const {

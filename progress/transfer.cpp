@@ -8,7 +8,7 @@ namespace progress {
 
 namespace {
 
-constexpr int kSlots = LAST_KEY - FIRST_KEY + 1;
+constexpr int kSlots = kLastKey - kFirstKey + 1;
 constexpr int kMaxSurname = 16;
 constexpr int kMaxBest = 1000000;
 constexpr size_t kHeader = 4;  // magic, version, body length (2 bytes)
@@ -55,7 +55,7 @@ class Writer {
         std::vector<uint64_t> lengths;
         bool in = false;
         uint64_t run = 0;
-        for (int key = FIRST_KEY; key <= LAST_KEY; ++key) {
+        for (int key = kFirstKey; key <= kLastKey; ++key) {
             if ((keys.count(key) != 0) != in) {
                 lengths.push_back(run);
                 in = !in;
@@ -67,7 +67,7 @@ class Writer {
         runs.varint(lengths.size());
         for (uint64_t l : lengths)
             runs.varint(l);
-        if (runs.out.size() <= (kSlots + 7) / 8) {
+        if (runs.out.size() <= static_cast<size_t>((kSlots + 7) / 8)) {
             byte(0);
             out.insert(out.end(), runs.out.begin(), runs.out.end());
             return;
@@ -75,7 +75,7 @@ class Writer {
         byte(1);
         std::vector<uint8_t> bits((kSlots + 7) / 8, 0);
         for (int key : keys) {
-            int i = key - FIRST_KEY;
+            int i = key - kFirstKey;
             bits[static_cast<size_t>(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
         }
         out.insert(out.end(), bits.begin(), bits.end());
@@ -115,18 +115,18 @@ class Reader {
         uint8_t tag = byte();
         if (tag == 0) {
             uint64_t n = varint(kSlots + 1);
-            int key = FIRST_KEY;
+            int key = kFirstKey;
             bool in = false;
             for (uint64_t i = 0; i < n; ++i) {
                 uint64_t len = varint(kSlots);
                 // Only the first run may be empty: it is the absent keys before the first one.
                 if (len == 0 && i != 0) throw Bad{};
-                if (key + static_cast<int>(len) > LAST_KEY + 1) throw Bad{};
+                if (key + static_cast<int>(len) > kLastKey + 1) throw Bad{};
                 for (uint64_t k = 0; k < len; ++k, ++key)
                     if (in) keys.insert(key);
                 in = !in;
             }
-            if (key != LAST_KEY + 1) throw Bad{};
+            if (key != kLastKey + 1) throw Bad{};
             return keys;
         }
         if (tag != 1) throw Bad{};
@@ -134,7 +134,7 @@ class Reader {
             if (i % 8 == 0) current_ = byte();
             if (current_ & (1u << (i % 8))) {
                 if (i >= kSlots) throw Bad{};
-                keys.insert(FIRST_KEY + i);
+                keys.insert(kFirstKey + i);
             }
         }
         return keys;
@@ -213,7 +213,7 @@ std::vector<uint8_t> body_of(const Portable& p) {
     w.key_set(p.guessed);
     w.key_set(p.wrong_removed);
     w.varint(p.revealed.size());
-    int previous = FIRST_KEY - 1;
+    int previous = kFirstKey - 1;
     for (auto& [key, count] : p.revealed) {
         w.varint(static_cast<uint64_t>(key - previous));
         w.varint(static_cast<uint64_t>(count));
@@ -232,11 +232,11 @@ Portable portable_from(Reader& r) {
     p.guessed = r.key_set();
     p.wrong_removed = r.key_set();
     uint64_t n = r.varint(kSlots);
-    int key = FIRST_KEY - 1;
+    int key = kFirstKey - 1;
     for (uint64_t i = 0; i < n; ++i) {
         uint64_t step = r.varint(kSlots);
         key += static_cast<int>(step);
-        if (step == 0 || key > LAST_KEY) throw Bad{};  // keys go up, one entry each
+        if (step == 0 || key > kLastKey) throw Bad{};  // keys go up, one entry each
         int count = static_cast<int>(r.varint(kMaxSurname));
         if (count == 0) throw Bad{};
         p.revealed[key] = count;
@@ -280,10 +280,10 @@ int symbol_value(char c) {
 
 Portable portable_of(const SaveSystem& save, const DailyHistory& daily) {
     Portable p;
-    for (int key = FIRST_KEY; key <= LAST_KEY; ++key) {
+    for (int key = kFirstKey; key <= kLastKey; ++key) {
         if (save.is_guessed(key)) p.guessed.insert(key);
-        if (save.viafalse(key) == "true") p.wrong_removed.insert(key);
-        int n = std::min(save.singole_comprate(key), kMaxSurname);
+        if (save.wrong_letters_removed(key)) p.wrong_removed.insert(key);
+        int n = std::min(save.letters_bought(key), kMaxSurname);
         if (n > 0) p.revealed[key] = n;
     }
     p.coins = save.coins();
@@ -403,24 +403,24 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
     };
     for (int key : in.guessed) {
         if (save.is_guessed(key)) continue;
-        save.set_player_field(key, "INDOVINATO", "true");
+        save.mark_guessed(key);
         ++report.players_added;
     }
     for (int key : in.wrong_removed) {
-        if (save.viafalse(key) == "true") continue;
-        save.set_player_field(key, "VIAFALSE", "true");
+        if (save.wrong_letters_removed(key)) continue;
+        save.mark_wrong_letters_removed(key);
         ++report.hints_added;
     }
     for (auto& [key, count] : in.revealed) {
         int length = surname_length(key);
         int want = std::min(count, length);
-        int have = save.singole_comprate(key);
+        int have = save.letters_bought(key);
         if (want <= have) continue;
-        save.set_player_field(key, "singole_comprate", want);
+        save.set_letters_bought(key, want);
         report.hints_added += want - have;
         // Every letter revealed is a guessed player, as the hint itself has it.
         if (want == length && length > 0 && !save.is_guessed(key)) {
-            save.set_player_field(key, "INDOVINATO", "true");
+            save.mark_guessed(key);
             ++report.players_added;
         }
     }

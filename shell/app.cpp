@@ -86,6 +86,7 @@ App::App(platform::Platform& p)
       translator_(p.assets, p.control.preferred_locales()),
       save_(std::make_unique<progress::SaveSystem>(
           p.files, p.device, p.console, read_shipped_object(p.assets, kDefaultRecordFile))),
+      daily_(std::make_unique<progress::DailyStore>(p.files, p.device, p.console)),
       audio_(p.sound),
       locale_(std::make_unique<Locale>(p.fonts, *save_, translator_,
                                        parse_font_table(settings_, kSettingsFile))),
@@ -99,7 +100,8 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_},
+      services_{p,      rules_,   translator_, *save_,       *daily_,
+                audio_, *locale_, global_,     *connection_, screens_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, translator_, read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"),
           screens_.theme())) {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/translator.h"
+#include "progress/daily_store.h"
 #include "progress/save_system.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
@@ -52,6 +53,8 @@ class App {
     platform::Platform& platform;
     ui::Translator& translator() { return translator_; }
     progress::SaveSystem& save_system() { return *save_; }
+    // The daily history, beside the save record and apart from it.
+    progress::DailyStore& daily() { return *daily_; }
     Audio& audio() { return audio_; }
     Locale& locale() { return *locale_; }
     Global& global() { return global_; }
@@ -68,6 +71,7 @@ class App {
     Rules rules_;
     ui::Translator translator_;
     std::unique_ptr<progress::SaveSystem> save_;
+    std::unique_ptr<progress::DailyStore> daily_;
     Audio audio_;
     std::unique_ptr<Locale> locale_;
     Global global_;

@@ -99,6 +99,7 @@ void MainMenu::wire_handlers() {
     wire(direct_child(*pressed_play_, "Levels"), [this] { _on_Levels_pressed(); });
     wire(direct_child(*pressed_play_, "Random10"), [this] { _on_Random10_pressed(); });
     wire(direct_child(*pressed_play_, "TimeAttack"), [this] { _on_TimeAttack_pressed(); });
+    wire(direct_child(*pressed_play_, "Daily"), [this] { _on_Daily_pressed(); });
     wire(direct_child(*pressed_play_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
     wire(descendant(*info_, "Ok"), [this] { _on_Ok_pressed(); });
     wire(direct_child(*options_, "Sound"), [this] { _on_Sound_pressed(); });
@@ -192,6 +193,10 @@ void MainMenu::_on_Random10_pressed() {
 void MainMenu::_on_TimeAttack_pressed() {
     gate("TimeAttack");
 }
+// Always open: the daily asks for no guessed players.
+void MainMenu::_on_Daily_pressed() {
+    services_.change_screen("Daily");
+}
 void MainMenu::_on_MainMenu_pressed() {
     services_.change_screen("MainMenu");
 }
@@ -252,6 +257,7 @@ void MainMenu::_on_YesButton_pressed() {
     auto& save = services_.save_system;
     save.delete_file();
     save.reset();
+    services_.daily.reset();
     services_.change_screen("Splash");
 }
 

@@ -31,6 +31,7 @@ class MainMenu : public ui::Screen {
     void _on_Levels_pressed();
     void _on_Random10_pressed();
     void _on_TimeAttack_pressed();
+    void _on_Daily_pressed();
     void _on_MainMenu_pressed();
     void _on_Ok_pressed();
     void _on_Sound_pressed();

@@ -84,8 +84,10 @@ TEST_F(DailyFive, TheSaveNeverChangesTheFive) {
         played.set_player_field(key, "INDOVINATO", "true");
     played.set_coins(5);
     // A record from the file may even change the catalogue: the five come from the built-in one.
-    played.db["100"]["URL"] = "https://example.com/another";
-    played.db.erase("57");
+    json changed = played.record();
+    changed["100"]["URL"] = "https://example.com/another";
+    changed.erase("57");
+    played.replace_record(changed);
     for (Day d = D("2026-01-01"); d < D("2026-03-01"); ++d)
         EXPECT_EQ(progress::todays_players(fresh, d), progress::todays_players(played, d));
 }
@@ -243,18 +245,18 @@ TEST(DailyHistoryFile, UnreadableFileIsReportedAndKeptAside) {
     again.load();
     EXPECT_EQ(again.history, store.history);
 
-    files.files[progress::DailyStore::FILE_NAME][80] ^= 0x40;
+    files.files[progress::DailyStore::kFileName][80] ^= 0x40;
     progress::DailyStore damaged(files, device, console);
     damaged.load();
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_EQ(console.lines[0].text, "Corrupted daily data!");
     EXPECT_TRUE(damaged.history.days.empty());
-    std::string bad = files.files[progress::DailyStore::FILE_NAME];
+    std::string bad = files.files[progress::DailyStore::kFileName];
     ASSERT_TRUE(damaged.save());
     EXPECT_EQ(files.files["daily.json.unreadable"], bad);
 
     damaged.reset();
-    EXPECT_FALSE(files.exists(progress::DailyStore::FILE_NAME));
+    EXPECT_FALSE(files.exists(progress::DailyStore::kFileName));
 }
 
 TEST(DailyShare, LineHasNoNameAndExactMarks) {

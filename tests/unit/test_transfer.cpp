@@ -226,9 +226,9 @@ TEST_F(TransferMerge, TableOfBothSides) {
              p.wrong_removed = {22};
          },
          [](auto& s, auto&, auto& r) {
-             EXPECT_EQ(s.singole_comprate(20), 3);
-             EXPECT_EQ(s.singole_comprate(21), 4);
-             EXPECT_EQ(s.viafalse(22), "true");
+             EXPECT_EQ(s.letters_bought(20), 3);
+             EXPECT_EQ(s.letters_bought(21), 4);
+             EXPECT_TRUE(s.wrong_letters_removed(22));
              EXPECT_EQ(r.hints_added, 4);
              EXPECT_EQ(r.players_added, 0);
          }},
@@ -238,7 +238,7 @@ TEST_F(TransferMerge, TableOfBothSides) {
          },
          [](auto& s, auto&, auto& r) {
              // The fixture's surnames are "SURNAME" and the key: 9 letters here.
-             EXPECT_EQ(s.singole_comprate(10), 9);
+             EXPECT_EQ(s.letters_bought(10), 9);
              EXPECT_TRUE(s.is_guessed(10));
              EXPECT_EQ(r.players_added, 1);
          }},
