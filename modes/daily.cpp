@@ -116,7 +116,8 @@ void Daily::show_results() {
         mark.image = solved ? "assets/pics/mark_solved.webp" : "assets/pics/mark_missed.webp";
     }
     // The streak as it stood on this date: a clock set back shows that date's own.
-    show_text(get("DailyStreak"), std::to_string(history.streak_ending(day_)));
+    show_text(get("DailyStreak"),
+              std::to_string(history.streak_at(day_, app_.platform.calendar.wall_now())));
     show_text(get("DailyBest"), std::to_string(history.best_streak()));
     shown_countdown_ = -1;
     update();

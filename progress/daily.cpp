@@ -186,9 +186,22 @@ int DailyHistory::streak_ending(Day d) const {
     return run;
 }
 
+int DailyHistory::streak_at(Day d, const WallTime& now) const {
+    auto it = days.find(d);
+    if (it == days.end() || !it->second.finished()) return 0;
+    Day last = d;
+    for (++it; it != days.end(); ++it) {
+        if (!it->second.finished()) continue;
+        const auto& at = it->second.finished_at;
+        if (!at || at->utc_seconds > now.utc_seconds || !linked(last, it->first)) break;
+        last = it->first;
+    }
+    return streak_ending(last);
+}
+
 int DailyHistory::current_streak(const WallTime& now) const {
     Day today = local_day(now);
-    if (const DailyEntry* e = entry(today); e && e->finished()) return streak_ending(today);
+    if (const DailyEntry* e = entry(today); e && e->finished()) return streak_at(today, now);
     // Today is still open: the run that ended yesterday is alive until today ends.
     auto it = days.lower_bound(today);
     while (it != days.begin()) {

@@ -70,6 +70,9 @@ class DailyHistory {
 
     // The run of linked finished dates that ends with d (0 when d is not finished).
     int streak_ending(Day d) const;
+    // The run through date d as it stands at `now`: later dates count when they were really
+    // played before now (flying back west), not when the clock was only set back.
+    int streak_at(Day d, const WallTime& now) const;
     // The run that is still alive at `now`: the one ending today, or yesterday's.
     int current_streak(const WallTime& now) const;
     int best_streak() const;
