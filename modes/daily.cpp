@@ -117,7 +117,7 @@ void Daily::show_results() {
     }
     // The streak as it stood on this date: a clock set back shows that date's own.
     show_text(get("DailyStreak"),
-              std::to_string(history.streak_at(day_, app_.platform.calendar.wall_now())));
+              std::to_string(history.streak_at(day_, services_.platform.calendar.wall_now())));
     show_text(get("DailyBest"), std::to_string(history.best_streak()));
     shown_countdown_ = -1;
     update();
