@@ -114,6 +114,14 @@ void MainMenu::wire_handlers() {
         if (k->kind == ui::Kind::Button)
             wire(*k, [this, code = k->name] { _on_LanguageButton_pressed(code); });
     wire(direct_child(*languages_, "LanguagesBack"), [this] { _on_LanguagesBack_pressed(); });
+    ui::Control& row = direct_child(*options_, "OptionsRow");
+    wire(direct_child(row, "Stats"), [this] { _on_Stats_pressed(); });
+    wire(direct_child(row, "Transfer"), [this] { _on_Transfer_pressed(); });
+    on_pressed("StatsBack", [this] { _on_StatsBack_pressed(); });
+    on_pressed("TransferBack", [this] { _on_TransferBack_pressed(); });
+    stats_ = std::make_unique<StatsPanel>(services_, *this);
+    transfer_ = std::make_unique<TransferPanel>(services_, *this);
+    transfer_->wire();
     on_pressed("Terms", [this] { _on_Terms_pressed(); });
     on_pressed("Quit", [this] { _on_Quit_pressed(); });
 
@@ -142,6 +150,8 @@ void MainMenu::collect_font_users() {
                                &descendant(*confirm_, "ConfirmRow")})
         for (auto& k : panel->children())
             font_users_.push_back(k.get());
+    for (auto& k : direct_child(*options_, "OptionsRow").children())
+        font_users_.push_back(k.get());
     // The title, the footer and the info panel's Ok keep their layout faces: text a face
     // lacks is drawn in a face of its script.
     font_users_.push_back(info_label_);
@@ -265,6 +275,35 @@ void MainMenu::_on_RateTheGame_pressed() {
     if (open_web_address(services_.platform.browser, services_.platform.console,
                          setting_text("store_url", "")))
         show_browser_note(*this);
+}
+
+// The panels lie over the menu: what is under them goes, so no press reaches it.
+void MainMenu::_on_Stats_pressed() {
+    services_.audio.play(effect::ButtonInterfacePressed);
+    options_->visible = false;
+    get("Footer").visible = false;
+    stats_->show();
+}
+
+void MainMenu::_on_StatsBack_pressed() {
+    services_.audio.play(effect::ButtonInterfacePressed);
+    stats_->hide();
+    options_->visible = true;
+    get("Footer").visible = true;
+}
+
+void MainMenu::_on_Transfer_pressed() {
+    services_.audio.play(effect::ButtonInterfacePressed);
+    options_->visible = false;
+    get("Footer").visible = false;
+    transfer_->show();
+}
+
+void MainMenu::_on_TransferBack_pressed() {
+    services_.audio.play(effect::ButtonInterfacePressed);
+    transfer_->hide();
+    options_->visible = true;
+    get("Footer").visible = true;
 }
 
 void MainMenu::_on_Terms_pressed() {

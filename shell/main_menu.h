@@ -2,10 +2,13 @@
 // The hub screen: the three modes behind the gate of guessed players, sound, language,
 // progress reset, the store and terms pages, and quitting.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/screen.h"
+#include "shell/stats_panel.h"
+#include "shell/transfer_panel.h"
 
 namespace shell {
 
@@ -42,6 +45,10 @@ class MainMenu : public ui::Screen {
     void _on_NoButton_pressed();
     void _on_YesButton_pressed();
     void _on_RateTheGame_pressed();
+    void _on_Stats_pressed();
+    void _on_StatsBack_pressed();
+    void _on_Transfer_pressed();
+    void _on_TransferBack_pressed();
     void _on_Terms_pressed();
     void _on_Quit_pressed();
 
@@ -62,6 +69,9 @@ class MainMenu : public ui::Screen {
     ui::Control* confirm_ = nullptr;
     ui::Control* languages_ = nullptr;
     ui::Control* sound_texture_ = nullptr;
+    // The two panels over the menu, reached from the options panel.
+    std::unique_ptr<StatsPanel> stats_;
+    std::unique_ptr<TransferPanel> transfer_;
     // Controls that follow the language's face and size, every frame.
     std::vector<ui::Control*> font_users_;
 };
