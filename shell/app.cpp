@@ -243,9 +243,9 @@ void App::key(const std::string& name) {
             append_to_field(*focused_, platform.clipboard.text());
             return;
         }
-        // Letters go to the field; Escape puts the keyboard away and acts as back.
-        if (name != "Escape") return;
-        focus(nullptr);
+        // Letters go to the field; Escape first puts the keyboard away, as a phone's back does.
+        if (name == "Escape") focus(nullptr);
+        return;
     }
     if (ui::Screen* s = screen()) s->key(name);
     apply_pending();
