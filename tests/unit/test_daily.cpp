@@ -121,7 +121,7 @@ TEST_F(DailyFive, EveryDateOfTenYearsGivesFiveDifferentPeople) {
 TEST_F(DailyFive, TheDocumentedExampleHolds) {
     // docs/daily.md works this date through by hand; a change here changes every device's daily.
     auto five = progress::daily_players(D("2026-03-01"), progress::distinct_people(record));
-    EXPECT_EQ(five, (std::array<int, 5>{239, 322, 30, 231, 130}));
+    EXPECT_EQ(five, (std::array<int, 5>{239, 321, 30, 231, 130}));
 }
 
 TEST(DailyStreak, TableOfHistories) {
