@@ -303,7 +303,7 @@ std::string export_code(const Portable& p) {
         all.push_back(static_cast<uint8_t>(check >> (8 * i)));
     std::string plain = to_base32(all), grouped;
     for (size_t i = 0; i < plain.size(); ++i) {
-        if (i && i % 4 == 0) grouped += '-';
+        if (i && i % 4 == 0) grouped += ' ';
         grouped += plain[i];
     }
     return grouped;

@@ -37,7 +37,7 @@ inline constexpr size_t MAX_TEXT = 6000;
 inline constexpr size_t MAX_BODY = 3000;
 }  // namespace transfer
 
-// Crockford's base32 in groups of four, joined by '-'.
+// Crockford's base32 in groups of four, joined by spaces (a long code then wraps).
 std::string export_code(const Portable& p);
 
 // Why a code was refused; each has a plain sentence in the translations.

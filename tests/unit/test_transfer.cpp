@@ -56,7 +56,7 @@ Portable rich() {
 std::string plain(const std::string& code) {
     std::string out;
     for (char c : code)
-        if (c != '-') out += c;
+        if (c != ' ') out += c;
     return out;
 }
 
@@ -101,7 +101,7 @@ TEST(TransferCode, RandomProgressComesBackWhole) {
 TEST(TransferCode, GroupedForReadingAndForgivingWhenTyped) {
     std::string code = progress::export_code(rich());
     for (size_t i = 4; i < code.size(); i += 5)
-        EXPECT_EQ(code[i], '-');
+        EXPECT_EQ(code[i], ' ');
     std::string typed;
     for (char c : plain(code))
         typed += static_cast<char>(c == '0' ? 'o' : c == '1' ? 'l' : std::tolower(c));
