@@ -111,11 +111,10 @@ std::vector<int> distinct_people(const json& catalogue) {
         auto it = catalogue.find(std::to_string(key));
         if (it == catalogue.end() || !it->is_object()) continue;
         auto url = it->find("URL");
-        // A record without an address is a person of its own.
-        std::string person =
-            url != it->end() && url->is_string() && !url->get<std::string>().empty()
-                ? url->get<std::string>()
-                : "#" + std::to_string(key);
+        // A record without an address is a person of its own (keys are not addresses).
+        std::string person = std::to_string(key);
+        if (url != it->end() && url->is_string() && !url->get<std::string>().empty())
+            person = url->get<std::string>();
         if (seen.insert(person).second) keys.push_back(key);
     }
     return keys;

@@ -198,49 +198,19 @@ void App::focus(ui::Control* field) {
     }
 }
 
-namespace {
-
-size_t code_points(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
-// Appends what fits of `add` below the field's limit, whole characters only, no controls.
-void append_to_field(ui::Control& field, const std::string& add) {
-    size_t have = code_points(field.text);
-    for (size_t i = 0; i < add.size();) {
-        auto lead = static_cast<unsigned char>(add[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-        if (i + len > add.size()) break;
-        if (lead >= 0x20 && lead != 0x7F && (lead < 0x80 || lead >= 0xC0)) {
-            if (field.max_length && have >= field.max_length) break;
-            field.text.append(add, i, len);
-            ++have;
-        }
-        i += len;
-    }
-}
-
-}  // namespace
-
 void App::text(const std::string& utf8) {
     if (focused_ && focused_->is_visible_in_tree() && !focused_->disabled)
-        append_to_field(*focused_, utf8);
+        ui::append_to_field(*focused_, utf8);
 }
 
 void App::key(const std::string& name) {
     if (focused_ && focused_->is_visible_in_tree()) {
         if (name == "Backspace") {
-            std::string& t = focused_->text;
-            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
-                t.pop_back();
-            if (!t.empty()) t.pop_back();
+            ui::erase_last_character(*focused_);
             return;
         }
         if (name == "Paste") {
-            append_to_field(*focused_, platform.clipboard.text());
+            ui::append_to_field(*focused_, platform.clipboard.text());
             return;
         }
         // Letters go to the field; Escape first puts the keyboard away, as a phone's back does.

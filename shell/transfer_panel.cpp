@@ -59,21 +59,10 @@ void TransferPanel::_on_ExportCopy_pressed() {
 void TransferPanel::_on_ImportPaste_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
     ui::Control& field = screen_.get("ImportField");
-    std::string pasted = services_.platform.clipboard.text();
     // The field's own limit holds for a paste as for typing: a longer text is cut, and the
     // cut code is refused as incomplete.
     field.text.clear();
-    size_t taken = 0;
-    for (size_t i = 0; i < pasted.size() && (!field.max_length || taken < field.max_length);) {
-        auto lead = static_cast<unsigned char>(pasted[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-        len = std::min(len, pasted.size() - i);
-        if (lead >= 0x20 && lead != 0x7F) {
-            field.text.append(pasted, i, len);
-            ++taken;
-        }
-        i += len;
-    }
+    ui::append_to_field(field, services_.platform.clipboard.text());
 }
 
 void TransferPanel::_on_ImportButton_pressed() {

@@ -28,6 +28,13 @@ enum class Kind {
 };
 
 const char* kind_name(Kind k);
+
+class Control;
+// Appends typed or pasted text to a text field: whole characters only, no control characters,
+// and nothing past the field's max_length.
+void append_to_field(Control& field, std::string_view text);
+// Takes back the field's last character, however many bytes it has.
+void erase_last_character(Control& field);
 std::optional<Kind> kind_from_name(std::string_view name);
 
 struct Vec2 {
