@@ -278,32 +278,30 @@ void MainMenu::_on_RateTheGame_pressed() {
 }
 
 // The panels lie over the menu: what is under them goes, so no press reaches it.
-void MainMenu::_on_Stats_pressed() {
+void MainMenu::cover_menu(bool covered) {
     services_.audio.play(effect::ButtonInterfacePressed);
-    options_->visible = false;
-    get("Footer").visible = false;
+    options_->visible = !covered;
+    get("Footer").visible = !covered;
+}
+
+void MainMenu::_on_Stats_pressed() {
+    cover_menu(true);
     stats_->show();
 }
 
 void MainMenu::_on_StatsBack_pressed() {
-    services_.audio.play(effect::ButtonInterfacePressed);
     stats_->hide();
-    options_->visible = true;
-    get("Footer").visible = true;
+    cover_menu(false);
 }
 
 void MainMenu::_on_Transfer_pressed() {
-    services_.audio.play(effect::ButtonInterfacePressed);
-    options_->visible = false;
-    get("Footer").visible = false;
+    cover_menu(true);
     transfer_->show();
 }
 
 void MainMenu::_on_TransferBack_pressed() {
-    services_.audio.play(effect::ButtonInterfacePressed);
     transfer_->hide();
-    options_->visible = true;
-    get("Footer").visible = true;
+    cover_menu(false);
 }
 
 void MainMenu::_on_Terms_pressed() {

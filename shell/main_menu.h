@@ -54,6 +54,8 @@ class MainMenu : public ui::Screen {
 
     void gate(const std::string& mode_screen);
     void mark_locked(ui::Control& button);
+    // With the click: hides (or shows again) what lies under the stats and transfer panels.
+    void cover_menu(bool covered);
     void set_spacer(const char* setting);
     // The play panel's four buttons, or the options panel's five.
     void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
