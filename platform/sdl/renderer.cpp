@@ -472,102 +472,101 @@ void Renderer::decode_images_ahead(const ui::Control& c, const ui::ShownText& sh
     }
     for (auto& k : c.children())
         decode_images_ahead(*k, shown);
+}
 
-    void Renderer::draw_bitmap(const ui::Control& c, const SDL_FRect& r) {
-        int w = c.bitmap_width;
-        if (w <= 0 || c.bitmap.size() % static_cast<size_t>(w) != 0) return;
-        int h = static_cast<int>(c.bitmap.size() / static_cast<size_t>(w));
-        Hasher key;
-        key.value(w);
-        key.bytes(c.bitmap.data(), c.bitmap.size());
-        SDL_Texture*& tex = bitmaps_[key.h];
-        if (!tex) {
-            std::vector<Uint32> pixels(c.bitmap.size());
-            for (size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = c.bitmap[i] ? 0xFF000000u : 0xFFFFFFFFu;
-            tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    w, h);
-            if (!tex) return;
-            SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
-            // Modules stay crisp squares at any scale.
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        }
-        // Whole output pixels per module, centred, so no module is drawn wider than another.
-        float side = std::min(r.w, r.h);
-        float module = std::max(1.0f, std::floor(side / static_cast<float>(std::max(w, h))));
-        SDL_FRect dst{std::round(r.x + (r.w - module * w) / 2),
-                      std::round(r.y + (r.h - module * h) / 2), module * w, module * h};
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+void Renderer::draw_bitmap(const ui::Control& c, const SDL_FRect& r) {
+    int w = c.bitmap_width;
+    if (w <= 0 || c.bitmap.size() % static_cast<size_t>(w) != 0) return;
+    int h = static_cast<int>(c.bitmap.size() / static_cast<size_t>(w));
+    Hasher key;
+    key.value(w);
+    key.bytes(c.bitmap.data(), c.bitmap.size());
+    SDL_Texture*& tex = bitmaps_[key.h];
+    if (!tex) {
+        std::vector<Uint32> pixels(c.bitmap.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = c.bitmap[i] ? 0xFF000000u : 0xFFFFFFFFu;
+        tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) return;
+        SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+        // Modules stay crisp squares at any scale.
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
+    // Whole output pixels per module, centred, so no module is drawn wider than another.
+    float side = std::min(r.w, r.h);
+    float module = std::max(1.0f, std::floor(side / static_cast<float>(std::max(w, h))));
+    SDL_FRect dst{std::round(r.x + (r.w - module * w) / 2),
+                  std::round(r.y + (r.h - module * h) / 2), module * w, module * h};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
 
-    void Renderer::free_bitmaps() {
-        for (auto& [k, t] : bitmaps_)
-            if (t) SDL_DestroyTexture(t);
-        bitmaps_.clear();
+void Renderer::free_bitmaps() {
+    for (auto& [k, t] : bitmaps_)
+        if (t) SDL_DestroyTexture(t);
+    bitmaps_.clear();
+}
+
+void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
+    if (r.w <= 0 || r.h <= 0) return;
+    auto scale_of = [&](float iw, float ih) {
+        return image_scale(fit_only, c.image_cover, c.image_keep_aspect, r, view_.scale, iw, ih);
+    };
+    const Texture& t = textures_->image(c.image, drawn_size_of(c, r, fit_only, view_.scale));
+    if (!t.tex || t.w == 0 || t.h == 0) return;
+    float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
+    SDL_FPoint k = scale_of(iw, ih);
+    SDL_FRect dst = r;
+    SDL_Rect src{0, 0, t.w, t.h};
+    if (fit_only || (c.image_keep_aspect && !c.image_cover)) {
+        // A button's icon never larger than it was drawn nor than its room; kept-aspect
+        // pictures as large as their room allows; both centred.
+        dst = {r.x + (r.w - iw * k.x) / 2, r.y + (r.h - ih * k.y) / 2, iw * k.x, ih * k.y};
+    } else if (c.image_cover) {
+        int sw = static_cast<int>(std::lround(r.w / k.x)),
+            sh = static_cast<int>(std::lround(r.h / k.y));
+        src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
     }
-
-    void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only,
-                              Uint8 alpha) {
-        if (r.w <= 0 || r.h <= 0) return;
-        auto scale_of = [&](float iw, float ih) {
-            return image_scale(fit_only, c.image_cover, c.image_keep_aspect, r, view_.scale, iw,
-                               ih);
-        };
-        const Texture& t = textures_->image(c.image, drawn_size_of(c, r, fit_only, view_.scale));
-        if (!t.tex || t.w == 0 || t.h == 0) return;
-        float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
-        SDL_FPoint k = scale_of(iw, ih);
-        SDL_FRect dst = r;
-        SDL_Rect src{0, 0, t.w, t.h};
-        if (fit_only || (c.image_keep_aspect && !c.image_cover)) {
-            // A button's icon never larger than it was drawn nor than its room; kept-aspect
-            // pictures as large as their room allows; both centred.
-            dst = {r.x + (r.w - iw * k.x) / 2, r.y + (r.h - ih * k.y) / 2, iw * k.x, ih * k.y};
-        } else if (c.image_cover) {
-            int sw = static_cast<int>(std::lround(r.w / k.x)),
-                sh = static_cast<int>(std::lround(r.h / k.y));
-            src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
-        }
-        if (t.tw != t.w || t.th != t.h) {
-            // Loaded at the size it is drawn: in the texture's pixels, drawn pixel for pixel.
-            float fx = static_cast<float>(t.tw) / iw, fy = static_cast<float>(t.th) / ih;
-            src = {static_cast<int>(std::lround(static_cast<float>(src.x) * fx)),
-                   static_cast<int>(std::lround(static_cast<float>(src.y) * fy)),
-                   static_cast<int>(std::lround(static_cast<float>(src.w) * fx)),
-                   static_cast<int>(std::lround(static_cast<float>(src.h) * fy))};
-            dst.x = std::round(dst.x);
-            dst.y = std::round(dst.y);
-            if (std::abs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
-            if (std::abs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
-        }
-        float radius = c.style.picture_radius * view_.scale;
-        if (radius > 0) {
-            // A rounded picture is cut to its corners, so it never pokes out of its frame.
-            SDL_SetTextureAlphaMod(t.tex, 255);
-            shapes_->picture(dst, std::min(radius, std::min(dst.w, dst.h) / 2), t.tex, src, t.tw,
-                             t.th, alpha);
-            return;
-        }
-        SDL_SetTextureAlphaMod(t.tex, alpha);
-        SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+    if (t.tw != t.w || t.th != t.h) {
+        // Loaded at the size it is drawn: in the texture's pixels, drawn pixel for pixel.
+        float fx = static_cast<float>(t.tw) / iw, fy = static_cast<float>(t.th) / ih;
+        src = {static_cast<int>(std::lround(static_cast<float>(src.x) * fx)),
+               static_cast<int>(std::lround(static_cast<float>(src.y) * fy)),
+               static_cast<int>(std::lround(static_cast<float>(src.w) * fx)),
+               static_cast<int>(std::lround(static_cast<float>(src.h) * fy))};
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        if (std::abs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
+        if (std::abs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
     }
-
-    void Renderer::draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r) {
-        const Texture& t = textures_->image(path);
-        if (!t.tex) return;
-        int e = std::clamp(static_cast<int>(slice), 0, std::min(t.w, t.h) / 2);
-        float d = std::min({static_cast<float>(e) * view_.scale, r.w / 2, r.h / 2});
-        int sx[4] = {0, e, t.w - e, t.w}, sy[4] = {0, e, t.h - e, t.h};
-        float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w},
-              dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
+    float radius = c.style.picture_radius * view_.scale;
+    if (radius > 0) {
+        // A rounded picture is cut to its corners, so it never pokes out of its frame.
         SDL_SetTextureAlphaMod(t.tex, 255);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                SDL_Rect src{sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]};
-                SDL_FRect dst{dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]};
-                if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
-                    SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
-            }
+        shapes_->picture(dst, std::min(radius, std::min(dst.w, dst.h) / 2), t.tex, src, t.tw, t.th,
+                         alpha);
+        return;
     }
+    SDL_SetTextureAlphaMod(t.tex, alpha);
+    SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+}
+
+void Renderer::draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r) {
+    const Texture& t = textures_->image(path);
+    if (!t.tex) return;
+    int e = std::clamp(static_cast<int>(slice), 0, std::min(t.w, t.h) / 2);
+    float d = std::min({static_cast<float>(e) * view_.scale, r.w / 2, r.h / 2});
+    int sx[4] = {0, e, t.w - e, t.w}, sy[4] = {0, e, t.h - e, t.h};
+    float dx[4] = {r.x, r.x + d, r.x + r.w - d, r.x + r.w},
+          dy[4] = {r.y, r.y + d, r.y + r.h - d, r.y + r.h};
+    SDL_SetTextureAlphaMod(t.tex, 255);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            SDL_Rect src{sx[j], sy[i], sx[j + 1] - sx[j], sy[i + 1] - sy[i]};
+            SDL_FRect dst{dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
+                SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+        }
+}
 
 }  // namespace platform
