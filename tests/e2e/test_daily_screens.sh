@@ -14,31 +14,8 @@ case "$game" in /*) ;; *) game="$PWD/$game" ;; esac
 runner="$(dirname "$game")/tests/scenario"
 [[ -x "$game" ]] || { echo "FAIL: no game program at $game"; exit 1; }
 [[ -x "$runner" ]] || { echo "FAIL: no scenario runner at $runner"; exit 1; }
-for tool in Xvfb xdotool import convert python3 zbarimg; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid="" game_pid="" web_pid=""
-cleanup() {
-    set +e
-    local pid
-    for pid in "$game_pid" "$web_pid" "$xvfb_pid"; do
-        if [[ -n "$pid" ]]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/game*.log; do [[ -f "$log" ]] && sed "s/^/  game: /" "$log"; done
-    exit 1
-}
+source "$repo/tests/e2e/lib.sh"
+e2e_require Xvfb xdotool import convert python3 zbarimg
 
 # Every control's place on the canvas, from the headless app in the same states.
 {
@@ -147,18 +124,10 @@ shot() {  # $1: file name in build/screenshots
 run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or ""
     local profile=$1 lang=$4
     win_w=$2 win_h=$3
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${win_w}x${win_h}x24" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    e2e_start_xvfb "${win_w}x${win_h}"
     rm -rf "$work/data"
     mkdir -p "$work/data"
     export XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
-    export http_proxy="http://127.0.0.1:$web_port"
-    unset no_proxy NO_PROXY HTTP_PROXY
     (cd "$work" && exec "$game") >"$work/game-$profile.log" 2>&1 &
     game_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Surname Quiz" | head -n1) ||
@@ -206,31 +175,10 @@ run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or 
     grep -q "Corrupted daily data" "$work/game-$profile.log" && fail "the daily file did not read back"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended in the $profile run"
     kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
-    kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
+    e2e_stop_xvfb
 }
 
-# The connection probe goes through a local proxy that answers every request, so the menu
-# is not replaced by the offline screen on a machine without network.
-cat >"$work/web.py" <<'EOF'
-import http.server
-class Ok(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html>ok</html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Ok)
-print(server.server_port, flush=True)
-server.serve_forever()
-EOF
-python3 "$work/web.py" >"$work/web.port" &
-web_pid=$!
-for _ in $(seq 100); do [[ -s "$work/web.port" ]] && break; sleep 0.1; done
-[[ -s "$work/web.port" ]] || fail "the local web server did not start"
-web_port=$(cat "$work/web.port")
+e2e_start_probe_answer
 
 run_profile desktop 540 960 ""
 run_profile desktop 540 960 ar
