@@ -47,6 +47,16 @@ void give_back_heap() {
 #endif
 }
 
+// Each worker would otherwise get an arena of its own, and a picture decoded there leaves its
+// freed pages in that arena, out of reach of the main thread's next allocation. The workers
+// allocate little but their one large buffer, so sharing one arena costs no waiting worth
+// measuring.
+void share_one_heap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // Without a real vsync (a virtual display) the loop would spin; it waits for events instead.
 constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -102,6 +112,7 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
 }  // namespace
 
 int main(int, char** argv) {
+    share_one_heap();
     try {
         // Installed, the assets sit in the data folder beside bin/; in a build folder
         // (build/<preset>/) they are the source tree's, two levels up.
