@@ -1,0 +1,101 @@
+// Runs in the page before the game: one tab at a time on the save, the save folder on
+// IDBFS read back from IndexedDB, its syncs, the first audio unlock and the page's hooks.
+'use strict';
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  const page = Module.quizPage || {};
+  Module.addRunDependency('quiz-save');
+
+  // IDBFS keeps each file as one IndexedDB record and writes a sync in one transaction, so
+  // a replaced file is old or new there, never a mix. One sync at a time; a change made
+  // during a sync starts another after it.
+  const sync = {
+    state: 'idle', running: false, again: false, stored: 0, failed: 0, lastMs: 0,
+    stateCode() {
+      return { idle: 0, syncing: 1, stored: 2, failed: 3 }[this.state];
+    },
+    request() {
+      if (this.running) {
+        this.again = true;
+        return;
+      }
+      this.running = true;
+      this.state = 'syncing';
+      const started = performance.now();
+      FS.syncfs(false, (err) => {
+        this.running = false;
+        this.lastMs = performance.now() - started;
+        if (err) {
+          this.failed++;
+          this.state = 'failed';
+          console.error('The save did not reach the browser storage: ' + err);
+        } else {
+          this.stored++;
+          this.state = this.again ? 'syncing' : 'stored';
+        }
+        if (this.again) {
+          this.again = false;
+          this.request();
+        }
+      });
+    },
+  };
+  Module.quizSync = sync;
+  const flush = () => {
+    if (sync.running || sync.again || sync.state === 'failed') sync.request();
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) flush();
+  });
+  window.addEventListener('pagehide', flush);
+
+  const start = () => {
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    FS.syncfs(true, (err) => {
+      if (err) console.error('Cannot read the browser storage: ' + err);
+      Module.removeRunDependency('quiz-save');
+    });
+  };
+  // A second tab on the same save would overwrite the first one's guesses: it waits until
+  // the first is closed and says so meanwhile.
+  if (navigator.locks) {
+    navigator.locks.request('surname-quiz-save', { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return new Promise(() => {});
+      }
+      if (page.otherTab) page.otherTab(true);
+      return navigator.locks.request('surname-quiz-save', () => {
+        if (page.otherTab) page.otherTab(false);
+        start();
+        return new Promise(() => {});
+      });
+    });
+  } else {
+    start();
+  }
+});
+
+// Browsers start audio only inside a user gesture; SDL's own unlock listens to touchstart,
+// which is not one on phones, so every kind of first tap or key resumes it here too.
+(function () {
+  const unlock = () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running') ctx.resume();
+  };
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'])
+    document.addEventListener(type, unlock, { capture: true, passive: true });
+})();
+
+Module.quizFirstFrame = function () {
+  Module.quizFirstFrameAt = performance.now();
+  if (Module.quizPage && Module.quizPage.firstFrame) Module.quizPage.firstFrame();
+};
+Module.quizLeft = function () {
+  if (Module.quizPage && Module.quizPage.left) Module.quizPage.left();
+};
+Module.quizFailed = function (why) {
+  if (Module.quizPage && Module.quizPage.failed) Module.quizPage.failed(why);
+};

@@ -1,0 +1,167 @@
+#include "platform/web/web_assets.h"
+
+#include <emscripten.h>
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+// Fetches site/lazy/<name> into /<path>; the page notes its arrival or failure.
+EM_JS(void, quiz_lazy_fetch, (const char* path_c), {
+    const path = UTF8ToString(path_c);
+    const lazy = Module.quizLazy || (Module.quizLazy = {started : {}, arrived : {}});
+    if (lazy.started[path]) return;
+    lazy.started[path] = true;
+    const name = path.substring(path.lastIndexOf('/') + 1);
+    fetch('lazy/' + name)
+        .then(r => {
+            if (!r.ok) throw new Error(r.status);
+            return r.arrayBuffer();
+        })
+        .then(b => {
+            FS.writeFile('/' + path, new Uint8Array(b));
+            lazy.arrived[path] = true;
+        })
+        .catch(e => {
+            console.error('Cannot fetch ' + name + ': ' + e);
+            // The next time it is asked for, it is fetched again.
+            delete lazy.started[path];
+        });
+});
+
+EM_JS(int, quiz_lazy_arrived, (const char* path_c), {
+    const lazy = Module.quizLazy;
+    return lazy && lazy.arrived[UTF8ToString(path_c)] ? 1 : 0;
+});
+
+bool regular_file(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> whole_file(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::optional<std::string> pack_entry(void* pack, const std::string& name) {
+    auto* zip = static_cast<unzFile>(pack);
+    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return std::nullopt;
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(zip) != UNZ_OK)
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(info.uncompressed_size), '\0');
+    int got = bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    // unzCloseCurrentFile checks the entry's CRC once all of it was read.
+    bool ok = unzCloseCurrentFile(zip) == UNZ_OK && got == static_cast<int>(bytes.size());
+    return ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
+
+}  // namespace
+
+bool safe_asset_path(const std::string& path) {
+    if (path.rfind("assets/", 0) != 0 && path.find(':') == std::string::npos) return false;
+    if (path.find("..") != std::string::npos || path.find('\\') != std::string::npos) return false;
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f) return false;
+    return path.find("//") == std::string::npos;
+}
+
+WebAssets::~WebAssets() {
+    for (auto& [name, zip] : packs_)
+        unzClose(static_cast<unzFile>(zip));
+}
+
+bool WebAssets::here(const std::string& path) const {
+    if (!lazy_.count(path)) return true;
+    if (quiz_lazy_arrived(path.c_str())) return true;
+    quiz_lazy_fetch(path.c_str());
+    wanted_.insert(path);
+    return false;
+}
+
+void WebAssets::prefetch(const std::string& path) const {
+    if (lazy_.count(path)) quiz_lazy_fetch(path.c_str());
+}
+
+bool WebAssets::waiting() const {
+    for (auto& path : wanted_)
+        if (!quiz_lazy_arrived(path.c_str())) return true;
+    return false;
+}
+
+bool WebAssets::take_arrivals() {
+    bool any = false;
+    for (auto it = wanted_.begin(); it != wanted_.end();) {
+        if (quiz_lazy_arrived(it->c_str())) {
+            any = true;
+            it = wanted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (any) open_mounted();
+    return any;
+}
+
+void WebAssets::open_mounted() {
+    for (auto it = mounts_wanted_.begin(); it != mounts_wanted_.end();) {
+        std::string file = "assets/" + *it;
+        if (!here(file)) {
+            ++it;
+            continue;
+        }
+        if (unzFile zip = unzOpen64(("/" + file).c_str())) packs_[*it] = zip;
+        it = mounts_wanted_.erase(it);
+    }
+}
+
+bool WebAssets::mount(const std::string& pack) {
+    if (pack.empty() || pack.find_first_of("/\\:") != std::string::npos ||
+        pack.find("..") != std::string::npos)
+        return false;
+    if (packs_.count(pack)) return true;
+    if (!lazy_.count("assets/" + pack) && !regular_file("/assets/" + pack)) return false;
+    mounts_wanted_.insert(pack);
+    open_mounted();
+    return true;
+}
+
+bool WebAssets::exists(const std::string& path) const {
+    if (!safe_asset_path(path)) return false;
+    size_t colon = path.find(':');
+    if (colon != std::string::npos) {
+        auto it = packs_.find(path.substr(0, colon));
+        if (it == packs_.end()) return false;
+        return unzLocateFile(static_cast<unzFile>(it->second), path.substr(colon + 1).c_str(),
+                             1) == UNZ_OK;
+    }
+    return here(path) && regular_file("/" + path);
+}
+
+std::optional<std::string> WebAssets::read(const std::string& path) const {
+    if (!safe_asset_path(path)) return std::nullopt;
+    size_t colon = path.find(':');
+    if (colon != std::string::npos) {
+        std::string pack = path.substr(0, colon);
+        auto it = packs_.find(pack);
+        if (it == packs_.end()) {
+            here("assets/" + pack);
+            return std::nullopt;
+        }
+        return pack_entry(it->second, path.substr(colon + 1));
+    }
+    if (!here(path)) return std::nullopt;
+    return whole_file("/" + path);
+}
+
+}  // namespace platform

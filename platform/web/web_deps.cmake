@@ -1,0 +1,29 @@
+# The wasm32 libraries, built from Debian's sources by tools/web/build_deps.sh into a prefix
+# outside the clone; a finished prefix is reused, so only a first configure takes minutes.
+execute_process(
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/build_deps.sh
+  OUTPUT_VARIABLE QUIZ_WEB_DEPS_OUT
+  RESULT_VARIABLE QUIZ_WEB_DEPS_RESULT)
+if(NOT QUIZ_WEB_DEPS_RESULT EQUAL 0)
+  message(FATAL_ERROR "tools/web/build_deps.sh failed")
+endif()
+string(STRIP "${QUIZ_WEB_DEPS_OUT}" QUIZ_WEB_DEPS_OUT)
+string(REGEX REPLACE ".*\n" "" QUIZ_WEB_DEPS "${QUIZ_WEB_DEPS_OUT}")
+message(STATUS "Web dependencies: ${QUIZ_WEB_DEPS}")
+list(APPEND CMAKE_FIND_ROOT_PATH ${QUIZ_WEB_DEPS})
+set(ENV{PKG_CONFIG_LIBDIR} ${QUIZ_WEB_DEPS}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+
+# nlohmann-json is header-only: Debian's headers, and no other host header, in the include path.
+set(QUIZ_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${QUIZ_WEB_INCLUDE})
+if(NOT EXISTS ${QUIZ_WEB_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${QUIZ_WEB_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${QUIZ_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# The game throws where a layout names a missing control and catches what it can mend.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
