@@ -27,3 +27,9 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 # The game throws where a layout names a missing control and catches what it can mend.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# clang sees a field the desktop's compiler does not flag.
+add_compile_options(-Wno-unused-private-field)
+# EM_ASM names its arguments $0, $1.
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+# -O2: as fast as -O3 here and smaller to download.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
