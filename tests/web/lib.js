@@ -25,7 +25,7 @@ export const phone = {
 };
 
 const chromiumFlags = ['--headless=new', '--no-sandbox', '--use-gl=angle',
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'];
 
 // The site on a free loopback port; resolves to { url, stop }.
 export function serve(root = site) {
@@ -48,6 +48,8 @@ export async function launch({ dir, extraFlags = [], contextOptions = {} } = {})
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: [...chromiumFlags, ...extraFlags],
+    // A phone's rule, not the test driver's: audio waits for a gesture.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     ...phone,
     ...contextOptions,
   });

@@ -3,7 +3,8 @@
 # Debian's source packages, pinned to the versions below, into a prefix outside the clone:
 #   ${SURNAME_QUIZ_WEB_DEPS:-$HOME/.cache/surname-quiz/web-deps}/<hash of versions and script>
 # A prefix that finished building is reused as it is. Prints the prefix on its last line.
-# Emscripten's own -sUSE_* ports download at build time, so none is used.
+# Emscripten's own -sUSE_* ports download at build time, so none is used. Nothing is loaded
+# at run time (wasm has no dlopen here): every *_DEPS_SHARED is off.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -20,7 +21,7 @@ versions=(
 )
 
 root="${SURNAME_QUIZ_WEB_DEPS:-$HOME/.cache/surname-quiz/web-deps}"
-hash=$({ printf '%s\n' "${versions[@]}"; emcc --version | head -1; cat "$0"; } | sha256sum | cut -c1-16)
+hash=$({ printf '%s\n' "${versions[@]}"; emcc --version 2>/dev/null | sed -n 1p; cat "$0"; } | sha256sum | cut -c1-16)
 prefix="$root/$hash"
 if [[ "${1:-}" == "--print-prefix" ]]; then
   echo "$prefix"
@@ -29,6 +30,19 @@ fi
 if [[ -f "$prefix/.complete" ]]; then
   echo "$prefix"
   exit 0
+fi
+
+# One build at a time per cache (a configure and play-web side by side); the second waits
+# and then finds the prefix done.
+if [[ "${1:-}" != "--step" && -z "${QUIZ_WEB_DEPS_LOCKED:-}" ]]; then
+  mkdir -p "$root"
+  exec 9>"$root/.lock"
+  flock 9
+  export QUIZ_WEB_DEPS_LOCKED=1
+  if [[ -f "$prefix/.complete" ]]; then
+    echo "$prefix"
+    exit 0
+  fi
 fi
 
 command -v emcc >/dev/null || { echo "build_deps: emcc is missing (scripts/setup installs it)" >&2; exit 1; }
@@ -142,7 +156,7 @@ build_sodium() {
 }
 
 build_sdl2_image() {
-  cmake_build libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  cmake_build libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF \
     -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
@@ -157,6 +171,7 @@ build_sdl2_ttf() {
 
 build_sdl2_mixer() {
   cmake_build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
 }
