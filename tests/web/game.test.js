@@ -124,3 +124,175 @@ test('first run, a hint, a solved player; kept over a reload and a new browser',
     b.remove();
   }
 });
+
+test('a damaged save: the menu on a fresh record, the file kept aside at the next save, as on the desktop', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    let page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // Bytes that are no save at all, written where the save lives and synced to IndexedDB.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      FS.writeFile('/save/game-data.json', 'not a save at all');
+      FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+    }));
+    const errors = [];
+    page.on('console', (m) => errors.push(m.text()));
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    // As on the desktop: the menu on the record in memory, and the file kept until the next
+    // save puts it aside.
+    await q.waitScreen(page, 'MainMenu');
+    assert.ok(errors.some((t) => t.includes('Corrupted data!')), 'the damage is told');
+    await openPlayer(page);
+    assert.equal(await coins(page), 100, 'a fresh record');
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    const files = await page.evaluate(() => FS.readdir('/save'));
+    assert.ok(files.includes('game-data.json.unreadable'), 'the damaged file kept aside: ' + files);
+    assert.equal(await page.evaluate(() =>
+      new TextDecoder().decode(FS.readFile('/save/game-data.json.unreadable'))),
+      'not a save at all');
+    assert.ok(files.includes('game-data.json'), 'a new save written');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('offline: the offline screen, and the menu back by itself when online again', async () => {
+  const b = await q.launch();
+  const net = await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    net.offline = true;
+    await b.context.setOffline(true);
+    await q.waitScreen(page, 'NoConnection', 30000);
+    await q.shot(page, 'offline');
+    net.offline = false;
+    await b.context.setOffline(false);
+    await q.waitScreen(page, 'MainMenu', 30000);
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    const english = (await q.control(page, 'Play')).text;
+    await q.tap(page, 'Options');
+    await q.shot(page, 'options');
+    await q.tap(page, 'Language');
+    await wait(300);
+    await q.shot(page, 'languages');
+    const seen = new Set([english]);
+    for (const code of ['ar', 'hi', 'ja']) {
+      if (code !== 'ar') {
+        await q.tap(page, 'Options');
+        await q.tap(page, 'Language');
+      }
+      await q.tap(page, code);
+      // The options panel is back, in the new language; then the menu.
+      await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+        .controls.some((c) => c.name === 'Sound'));
+      await q.tap(page, 'MainMenu');
+      const play = (await q.control(page, 'Play')).text;
+      assert.ok(!seen.has(play), `${code}: Play reads ${play}`);
+      seen.add(play);
+      if (code === 'ja') {
+        // The Japanese face is not in the first download; it came when first asked for.
+        await page.waitForFunction(() => Module.quizLazy &&
+          Module.quizLazy.arrived['assets/fonts/KosugiMaru-Regular.ttf']);
+        await wait(300);
+      }
+      await q.shot(page, `menu_${code}`);
+    }
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('the service worker: a second visit with the network cut still starts', async () => {
+  const b = await q.launch();
+  const net = await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!reg.active) return false;
+      const names = await caches.keys();
+      for (const n of names) {
+        const c = await caches.open(n);
+        if (await c.match('quiz.wasm') && await c.match('quiz.data') && await c.match('lazy/pg.zip')) return true;
+      }
+      return false;
+    }, null, { timeout: 30000, polling: 500 });
+    net.offline = true;
+    await b.context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    // No network, so the probe fails: the offline screen, as on the desktop.
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'NoConnection', 30000);
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('a second tab says the game is open elsewhere, writes nothing, and goes on when the first closes', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const first = await q.open(b.context, server.url);
+    await q.tap(first, 'Ok');
+    await q.waitScreen(first, 'MainMenu');
+    const second = await b.context.newPage();
+    await second.goto(server.url);
+    await second.waitForSelector('#other-tab:not([hidden])');
+    await wait(1000);
+    assert.equal(await second.evaluate(() => Module.quizFirstFrameAt), undefined, 'the second tab did not start');
+    assert.equal(await second.evaluate(() => Module.quizSync ? Module.quizSync.stored : 0), 0);
+    await second.screenshot({ path: path.join(q.shots, 'web_other_tab.png') });
+    await first.close();
+    await second.waitForFunction(() => Module.quizFirstFrameAt, null, { timeout: 30000 });
+    await second.waitForSelector('#other-tab', { state: 'hidden' });
+    // The first tab's choice is here: no welcome panel.
+    await wait(300);
+    assert.ok(!(await visible(second, 'FirstRun')));
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('landscape: the canvas is letterboxed, not cut', async () => {
+  const b = await q.launch({ contextOptions: { viewport: { width: 915, height: 412 },
+    screen: { width: 915, height: 412 } } });
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    const topLeft = await q.toPage(page, 0, 0);
+    const bottomRight = await q.toPage(page, 1080, 1920);
+    assert.ok(topLeft.y >= -0.5 && bottomRight.y <= 412.5, 'the whole height is shown');
+    assert.ok(topLeft.x > 100 && bottomRight.x < 815, 'bars at the sides');
+    const backing = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.ok(Math.abs(backing[0] - 915 * 2.6) <= 1 && Math.abs(backing[1] - 412 * 2.6) <= 1,
+      'sharp at the pixel ratio: ' + backing);
+    await q.shot(page, 'landscape');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
