@@ -89,6 +89,56 @@ Module.preRun.push(function () {
     document.addEventListener(type, unlock, { capture: true, passive: true });
 })();
 
+// The connection probe on fetch. A cross-origin address answers an opaque (no-cors)
+// response, which is enough to learn it is reachable; a network failure is a connect
+// failure (2); a time-out is Other (12), which gives no event.
+Module.quizProbe = {
+  next: 1,
+  done: {},
+  start(url, timeoutMs) {
+    const id = this.next++;
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), timeoutMs);
+    fetch(new URL(url, location.href).href,
+      { mode: 'no-cors', cache: 'no-store', credentials: 'omit', signal: abort.signal })
+      .then(() => { this.done[id] = 0; })
+      .catch(() => { this.done[id] = abort.signal.aborted ? 12 : 2; })
+      .finally(() => clearTimeout(timer));
+    return id;
+  },
+  poll(id) {
+    if (!(id in this.done)) return -1;
+    const outcome = this.done[id];
+    delete this.done[id];
+    return outcome;
+  },
+};
+
+// Assets kept out of the first download, fetched from lazy/ when first asked for. A failed
+// fetch is tried again the next time the game asks.
+Module.quizLazy = {
+  started: {},
+  arrived: {},
+  fetch(path) {
+    if (this.started[path]) return;
+    this.started[path] = true;
+    const name = path.substring(path.lastIndexOf('/') + 1);
+    fetch('lazy/' + name)
+      .then((r) => {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      })
+      .then((b) => {
+        FS.writeFile('/' + path, new Uint8Array(b));
+        this.arrived[path] = true;
+      })
+      .catch((e) => {
+        console.error('Cannot fetch ' + name + ': ' + e);
+        delete this.started[path];
+      });
+  },
+};
+
 Module.quizFirstFrame = function () {
   Module.quizFirstFrameAt = performance.now();
   if (Module.quizPage && Module.quizPage.firstFrame) Module.quizPage.firstFrame();

@@ -11,33 +11,14 @@ namespace platform {
 
 namespace {
 
-// Fetches site/lazy/<name> into /<path>; the page notes its arrival or failure.
-EM_JS(void, quiz_lazy_fetch, (const char* path_c), {
-    const path = UTF8ToString(path_c);
-    const lazy = Module.quizLazy || (Module.quizLazy = {started : {}, arrived : {}});
-    if (lazy.started[path]) return;
-    lazy.started[path] = true;
-    const name = path.substring(path.lastIndexOf('/') + 1);
-    fetch('lazy/' + name)
-        .then(r => {
-            if (!r.ok) throw new Error(r.status);
-            return r.arrayBuffer();
-        })
-        .then(b => {
-            FS.writeFile('/' + path, new Uint8Array(b));
-            lazy.arrived[path] = true;
-        })
-        .catch(e => {
-            console.error('Cannot fetch ' + name + ': ' + e);
-            // The next time it is asked for, it is fetched again.
-            delete lazy.started[path];
-        });
-});
+// Fetches site/lazy/<name> into /<path> in the page (pre.js), which notes its arrival.
+void start_lazy_fetch(const char* path) {
+    EM_ASM({ Module.quizLazy.fetch(UTF8ToString($0)); }, path);
+}
 
-EM_JS(int, quiz_lazy_arrived, (const char* path_c), {
-    const lazy = Module.quizLazy;
-    return lazy && lazy.arrived[UTF8ToString(path_c)] ? 1 : 0;
-});
+bool lazy_arrived(const char* path) {
+    return EM_ASM_INT({ return Module.quizLazy.arrived[UTF8ToString($0)] ? 1 : 0; }, path) != 0;
+}
 
 bool regular_file(const std::string& file) {
     struct stat st {};
@@ -60,7 +41,9 @@ std::optional<std::string> pack_entry(void* pack, const std::string& name) {
         unzOpenCurrentFile(zip) != UNZ_OK)
         return std::nullopt;
     std::string bytes(static_cast<size_t>(info.uncompressed_size), '\0');
-    int got = bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    int got = bytes.empty()
+                  ? 0
+                  : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
     // unzCloseCurrentFile checks the entry's CRC once all of it was read.
     bool ok = unzCloseCurrentFile(zip) == UNZ_OK && got == static_cast<int>(bytes.size());
     return ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
@@ -83,26 +66,26 @@ WebAssets::~WebAssets() {
 
 bool WebAssets::here(const std::string& path) const {
     if (!lazy_.count(path)) return true;
-    if (quiz_lazy_arrived(path.c_str())) return true;
-    quiz_lazy_fetch(path.c_str());
+    if (lazy_arrived(path.c_str())) return true;
+    start_lazy_fetch(path.c_str());
     wanted_.insert(path);
     return false;
 }
 
 void WebAssets::prefetch(const std::string& path) const {
-    if (lazy_.count(path)) quiz_lazy_fetch(path.c_str());
+    if (lazy_.count(path)) start_lazy_fetch(path.c_str());
 }
 
 bool WebAssets::waiting() const {
     for (auto& path : wanted_)
-        if (!quiz_lazy_arrived(path.c_str())) return true;
+        if (!lazy_arrived(path.c_str())) return true;
     return false;
 }
 
 bool WebAssets::take_arrivals() {
     bool any = false;
     for (auto it = wanted_.begin(); it != wanted_.end();) {
-        if (quiz_lazy_arrived(it->c_str())) {
+        if (lazy_arrived(it->c_str())) {
             any = true;
             it = wanted_.erase(it);
         } else {
@@ -142,8 +125,8 @@ bool WebAssets::exists(const std::string& path) const {
     if (colon != std::string::npos) {
         auto it = packs_.find(path.substr(0, colon));
         if (it == packs_.end()) return false;
-        return unzLocateFile(static_cast<unzFile>(it->second), path.substr(colon + 1).c_str(),
-                             1) == UNZ_OK;
+        return unzLocateFile(static_cast<unzFile>(it->second), path.substr(colon + 1).c_str(), 1) ==
+               UNZ_OK;
     }
     return here(path) && regular_file("/" + path);
 }

@@ -107,8 +107,7 @@ void frame() {
     const ui::Control* held = nullptr;
     if (g.input.held()) {
         ui::Control* at_down = g.app.hit(g.input.down_at().x, g.input.down_at().y);
-        if (at_down && at_down == g.app.hit(g.input.now_at().x, g.input.now_at().y))
-            held = at_down;
+        if (at_down && at_down == g.app.hit(g.input.now_at().x, g.input.now_at().y)) held = at_down;
     }
     auto shown = [&g](const ui::Control& c) { return g.app.shown_text(c); };
     bool first = g.renderer.frames_drawn() == 0;
@@ -161,7 +160,9 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
     if (!game) return "{}";
     ui::Vec2 origin = game->renderer.to_canvas(0, 0);
     ui::Vec2 unit = game->renderer.to_canvas(1000, 1000);
-    text = nlohmann::json{{"x0", origin.x}, {"y0", origin.y}, {"per1000x", unit.x - origin.x},
+    text = nlohmann::json{{"x0", origin.x},
+                          {"y0", origin.y},
+                          {"per1000x", unit.x - origin.x},
                           {"per1000y", unit.y - origin.y}}
                .dump();
     return text.c_str();

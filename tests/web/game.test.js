@@ -296,3 +296,22 @@ test('landscape: the canvas is letterboxed, not cut', async () => {
     b.remove();
   }
 });
+
+test('Quit leaves for the thanks panel, and Play again starts the game anew', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Quit');
+    await page.waitForSelector('#left:not([hidden])', { timeout: 10000 });
+    await q.shot(page, 'quit');
+    await page.tap('#again');
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
