@@ -8,10 +8,10 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "game/game.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/web/web_platform.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ class AppInput : public platform::InputSink {
     shell::App& app_;
 };
 
-struct Game {
+struct WebGame {
     platform::WebPlatform web;
     platform::Renderer renderer{web.assets, web.fonts};
-    shell::App app{web.platform};
+    game::Game app{web.platform};
     AppInput sink{app};
     platform::Input input{renderer, sink};
     const ui::Screen* shown_screen = nullptr;
@@ -40,7 +40,7 @@ struct Game {
     bool left = false;
 };
 
-Game* game = nullptr;
+WebGame* running = nullptr;
 
 bool page_hidden() {
     return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0;
@@ -48,7 +48,7 @@ bool page_hidden() {
 
 // Quit on the web: the game stops and the page shows its "thanks for playing" panel, from
 // which the player can start again.
-void leave(Game& g) {
+void leave(WebGame& g) {
     g.left = true;
     emscripten_cancel_main_loop();
     EM_ASM({ Module.quizLeft(); });
@@ -56,7 +56,7 @@ void leave(Game& g) {
 
 // While an asset the screen needs is on its way, the game waits under its loading overlay;
 // a screen without one goes on and is drawn again when the asset is here.
-bool wait_for_assets(Game& g, ui::Screen& screen) {
+bool wait_for_assets(WebGame& g, ui::Screen& screen) {
     bool waiting = g.web.assets.waiting();
     if (waiting && !g.holding) {
         if (ui::Control* loading = screen.find("Loading")) {
@@ -77,7 +77,7 @@ bool wait_for_assets(Game& g, ui::Screen& screen) {
 }
 
 void frame() {
-    Game& g = *game;
+    WebGame& g = *running;
     SDL_Event e;
     bool held_back = g.holding != nullptr;
     while (SDL_PollEvent(&e)) {
@@ -144,11 +144,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* quiz_describe() {
     static std::string text;
     nlohmann::json out = nlohmann::json::object();
-    if (game && !game->left && game->app.screen()) {
-        ui::Screen& s = *game->app.screen();
+    if (running && !running->left && running->app.screen()) {
+        ui::Screen& s = *running->app.screen();
         out["screen"] = s.name();
         out["controls"] = nlohmann::json::array();
-        describe(out["controls"], s.root(), game->app);
+        describe(out["controls"], s.root(), running->app);
     }
     text = out.dump();
     return text.c_str();
@@ -157,9 +157,9 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_describe() {
 // The letterbox, so a page can turn canvas units into its own pixels.
 EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
     static std::string text;
-    if (!game) return "{}";
-    ui::Vec2 origin = game->renderer.to_canvas(0, 0);
-    ui::Vec2 unit = game->renderer.to_canvas(1000, 1000);
+    if (!running) return "{}";
+    ui::Vec2 origin = running->renderer.to_canvas(0, 0);
+    ui::Vec2 unit = running->renderer.to_canvas(1000, 1000);
     text = nlohmann::json{{"x0", origin.x},
                           {"y0", origin.y},
                           {"per1000x", unit.x - origin.x},
@@ -171,8 +171,8 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
 
 int main() {
     try {
-        game = new Game();
-        game->app.start();
+        running = new WebGame();
+        running->app.start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "surname-quiz: %s\n", e.what());
         EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
