@@ -2,7 +2,8 @@
 // page. Every screen it passes is kept as build/screenshots/web_<name>.png.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as q from './lib.js';
 
@@ -176,6 +177,10 @@ test('offline: the offline screen, and the menu back by itself when online again
     net.offline = false;
     await b.context.setOffline(false);
     await q.waitScreen(page, 'MainMenu', 30000);
+    // The probe asks with the page's own scheme: an https page may not fetch plain http.
+    assert.ok(net.urls.length > 0);
+    const scheme = new URL(server.url).protocol;
+    for (const u of net.urls) assert.equal(new URL(u).protocol, scheme, u);
   } finally {
     await b.close();
     b.remove();
@@ -313,5 +318,35 @@ test('Quit leaves for the thanks panel, and Play again starts the game anew', as
   } finally {
     await b.close();
     b.remove();
+  }
+});
+
+test('the service worker takes a new build when one is served', async () => {
+  const copy = mkdtempSync(path.join(tmpdir(), 'quiz-site-'));
+  cpSync(q.site, copy, { recursive: true });
+  const own = await q.serve(copy);
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+  try {
+    const page = await q.open(b.context, own.url);
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active &&
+      (await caches.keys()).length === 1, null, { polling: 300 });
+    const [old] = await cacheNames(page);
+    // A new build: its service worker names another cache.
+    for (const f of ['sw.js', 'sw.js.gz']) rmSync(path.join(copy, f), { force: true });
+    const sw = readFileSync(path.join(q.site, 'sw.js'), 'utf8');
+    writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const BUILD = '[^']*'/, "const BUILD = 'next'"));
+    await page.reload();
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === 'surname-quiz-next';
+    }, null, { timeout: 30000, polling: 300 });
+    assert.notEqual(old, 'surname-quiz-next');
+  } finally {
+    await b.close();
+    b.remove();
+    own.stop();
+    rmSync(copy, { recursive: true, force: true });
   }
 });

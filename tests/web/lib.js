@@ -115,8 +115,10 @@ export async function shot(page, name) {
 
 // Answers every probe request as a reachable site does, unless the test says the network is
 // gone. The machine the tests run on may reach no outside host.
-export async function routeProbe(context, state = { offline: false }) {
-  await context.route(/example\.com/, (route) =>
-    state.offline ? route.abort('internetdisconnected') : route.fulfill({ status: 200, body: 'ok' }));
+export async function routeProbe(context, state = { offline: false, urls: [] }) {
+  await context.route(/example\.com/, (route) => {
+    state.urls.push(route.request().url());
+    return state.offline ? route.abort('internetdisconnected') : route.fulfill({ status: 200, body: 'ok' });
+  });
   return state;
 }
