@@ -62,10 +62,11 @@ add_custom_command(TARGET surname-quiz POST_BUILD
 add_executable(quiz_floor_web ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/floor/floor_page.cpp)
 target_link_libraries(quiz_floor_web PRIVATE quiz_web_deps)
 set_target_properties(quiz_floor_web PROPERTIES OUTPUT_NAME floor SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${QUIZ_WEB_SITE}/floor)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
 target_link_options(quiz_floor_web PRIVATE -O2 -sENVIRONMENT=web -lGL)
+# Not part of the site: its page beside it in build/web/floor/.
 add_custom_command(TARGET quiz_floor_web POST_BUILD
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/finish_site.sh
-          ${CMAKE_CURRENT_SOURCE_DIR} ${QUIZ_WEB_SITE}
-  COMMENT "Finishing build/web/site")
-add_dependencies(quiz_floor_web surname-quiz)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/floor.html
+          ${CMAKE_BINARY_DIR}/floor/index.html
+  COMMAND gzip -9 -k -f -n floor.js floor.wasm
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/floor)

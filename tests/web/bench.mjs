@@ -1,10 +1,13 @@
 // The web build's figures beside the floor page (one cleared frame, built the same way), in
 // Debian's chromium under SwiftShader in the phone profile. Run by scripts/bench.
 // Usage: node bench.mjs [RUNS]
+import path from 'node:path';
 import * as q from './lib.js';
 
 const runs = Number(process.argv[2] || 7);
 const server = await q.serve();
+// The floor, served the same way from beside the site.
+const floorServer = await q.serve(path.join(q.repo, 'build/web/floor'));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // One visit in a fresh profile: milliseconds from navigation to the first frame, and the
@@ -32,10 +35,10 @@ async function firstFrame(url) {
 
 const game = [], floor = [];
 await firstFrame(server.url);
-await firstFrame(server.url + 'floor/');
+await firstFrame(floorServer.url);
 for (let i = 0; i < runs; i++) {
   game.push(await firstFrame(server.url));
-  floor.push(await firstFrame(server.url + 'floor/'));
+  floor.push(await firstFrame(floorServer.url));
 }
 
 // The busiest screen for memory: a player's portrait with the Japanese faces loaded too.
@@ -80,6 +83,7 @@ async function session() {
 }
 const s = await session();
 server.stop();
+floorServer.stop();
 
 const gm = median(game.map((g) => g.ms)), fm = median(floor.map((f) => f.ms));
 const gb = median(game.map((g) => g.bytes)), fb = median(floor.map((f) => f.bytes));

@@ -22,8 +22,3 @@ compress() {
 }
 compress "$site"/quiz.js "$site"/quiz.wasm "$site"/quiz.data "$site"/index.html "$site"/sw.js \
   "$site"/lazy/*.ttf
-# The floor page, when it is built.
-if [[ -f "$site/floor/floor.js" ]]; then
-  cp "$web/floor.html" "$site/floor/index.html"
-  compress "$site"/floor/floor.js "$site"/floor/floor.wasm "$site"/floor/index.html
-fi
