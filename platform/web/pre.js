@@ -51,6 +51,9 @@ Module.preRun.push(function () {
   window.addEventListener('pagehide', flush);
 
   const start = () => {
+    // Asks the browser not to clear the save under storage pressure (granted to installed
+    // apps; a refusal changes nothing else).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     FS.syncfs(true, (err) => {

@@ -24,14 +24,11 @@ bool WebFiles::remove(const std::string& name) {
 }
 
 bool WebFiles::write_atomic(const std::string& name, std::string_view bytes) {
-    if (state() == SyncState::Failed) {
-        // Try once more: a storage that has room again takes the write.
-        request_sync();
-        return false;
-    }
+    bool refusing = state() == SyncState::Failed;
     bool ok = disk_.write_atomic(name, bytes);
+    // Tried again either way: a storage that has room again keeps this write.
     if (ok) request_sync();
-    return ok;
+    return ok && !refusing;
 }
 
 bool WebFiles::rename(const std::string& from, const std::string& to) {

@@ -21,7 +21,8 @@ class WebFiles : public Files {
         return disk_.read(name);
     }
     // False also while the browser's storage refuses writes (the last sync failed), so a
-    // save that cannot reach IndexedDB is not reported as kept.
+    // save that cannot reach IndexedDB is not reported as kept; the bytes are kept in memory
+    // and go with the next sync that succeeds.
     bool write_atomic(const std::string& name, std::string_view bytes) override;
     bool rename(const std::string& from, const std::string& to) override;
 

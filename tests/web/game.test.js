@@ -350,3 +350,72 @@ test('the service worker takes a new build when one is served', async () => {
     rmSync(copy, { recursive: true, force: true });
   }
 });
+
+test('a physical keyboard plays as on the desktop; the pause popup and the locked modes', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Play');
+    await q.tap(page, 'Random10');
+    await wait(300);
+    assert.ok(await visible(page, 'InfoGameModes'), 'the modes are locked at first');
+    await q.shot(page, 'modes_locked');
+    await page.keyboard.press('Escape');
+    await wait(300);
+    await openPlayer(page, '1', '1');
+    const surname = record['11'].SURNAME;
+    const slots = async () => (await q.describe(page)).controls
+      .filter((c) => /^ButtonU\d+$/.test(c.name)).map((c) => c.text).join('');
+    await page.keyboard.type(surname.slice(0, 3).toLowerCase());
+    await wait(200);
+    assert.equal(await slots(), surname.slice(0, 3));
+    await page.keyboard.press('Backspace');
+    await wait(200);
+    assert.equal(await slots(), surname.slice(0, 2));
+    await q.tap(page, 'PauseButton');
+    await wait(300);
+    assert.ok(await visible(page, 'PopupSettings'));
+    await q.shot(page, 'pause');
+    await q.tap(page, 'Resume');
+    await wait(300);
+    await page.keyboard.type(surname.slice(2).toLowerCase());
+    await wait(500);
+    assert.ok(await visible(page, 'ContRisolto'), 'solved from the keyboard');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('a sync the browser refuses is told as failed, and the next one that succeeds keeps it', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // The storage refuses, as a full disk or a revoked permission would.
+    await page.evaluate(() => {
+      window.realSyncfs = FS.syncfs;
+      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+    });
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'failed');
+    await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    assert.equal(await coins(page), 80, 'both reveals kept');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
