@@ -419,3 +419,32 @@ test('a sync the browser refuses is told as failed, and the next one that succee
     b.remove();
   }
 });
+
+test('two fingers at once: only the first finger presses', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    const tiles = (await q.describe(page)).controls.filter((c) => /^ButtonD\d+$/.test(c.name));
+    const [one, two] = tiles;
+    const a = await q.toPage(page, one.x + one.w / 2, one.y + one.h / 2);
+    const c = await q.toPage(page, two.x + two.w / 2, two.y + two.h / 2);
+    const cdp = await b.context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const p1 = { x: a.x, y: a.y, id: 1 }, p2 = { x: c.x, y: c.y, id: 2 };
+    await touch('touchStart', [p1]);
+    await touch('touchStart', [p1, p2]);
+    await touch('touchEnd', [p1]);
+    await touch('touchEnd', []);
+    await wait(300);
+    const slots = (await q.describe(page)).controls.filter((x) => /^ButtonU\d+$/.test(x.name));
+    assert.deepEqual(slots.map((s) => s.text).filter((t) => t !== ''), [one.text],
+      'one letter placed, the first finger\'s');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
