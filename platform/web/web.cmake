@@ -3,8 +3,9 @@
 set(QUIZ_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(QUIZ_WEB_LIBS ${QUIZ_WEB_DEPS}/lib)
 
-# From platform/sdl, all but what the browser does its own way (assets, files, identifier).
-set(QUIZ_SDL_SHARED clock_random input mixer_sound renderer sdl_app_control sdl_browser
+# From platform/sdl, all but what the browser does its own way (assets, files, identifier,
+# browser).
+set(QUIZ_SDL_SHARED clock_random input mixer_sound renderer sdl_app_control
     sdl_clock shapes std_console text_shaping texture_cache ttf_fonts)
 set(QUIZ_WEB_SOURCES)
 foreach(name ${QUIZ_SDL_SHARED})

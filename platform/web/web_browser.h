@@ -1,6 +1,6 @@
 #pragma once
-// Web addresses open in a new tab; anything but http/https is refused, as on the desktop.
-// The new tab gets no handle on this one (noopener).
+// Web addresses open in a new tab, which gets no handle on this one (noopener). Which
+// addresses may open is the game's rule, checked before one reaches here.
 
 #include "platform/services.h"
 
@@ -8,11 +8,7 @@ namespace platform {
 
 class WebBrowser : public Browser {
   public:
-    explicit WebBrowser(Console& console) : console_(console) {}
     void open_url(const std::string& url) override;
-
-  private:
-    Console& console_;
 };
 
 }  // namespace platform

@@ -13,6 +13,9 @@ message(STATUS "Web dependencies: ${QUIZ_WEB_DEPS}")
 list(APPEND CMAKE_FIND_ROOT_PATH ${QUIZ_WEB_DEPS})
 set(ENV{PKG_CONFIG_LIBDIR} ${QUIZ_WEB_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
+# A new prefix (other versions) is asked again, not taken from the cache.
+unset(__pkg_config_checked_SODIUM CACHE)
+unset(pkgcfg_lib_SODIUM_sodium CACHE)
 
 # nlohmann-json is header-only: Debian's headers, and no other host header, in the include path.
 set(QUIZ_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)

@@ -29,8 +29,8 @@ class AppInput : public platform::InputSink {
 
 struct WebGame {
     platform::WebPlatform web;
-    platform::Renderer renderer{web.assets, web.fonts};
     game::Game app{web.platform};
+    platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas};
     AppInput sink{app};
     platform::Input input{renderer, sink};
     const ui::Screen* shown_screen = nullptr;

@@ -48,7 +48,7 @@ struct WebPlatform {
     WebFiles files{kWebSaveDir};
     WebDeviceId device{files};
     MixerSound sound{assets, console};
-    WebBrowser browser{console};
+    WebBrowser browser;
     FetchHttp http;
     NoAds ads;
     SdlAppControl control;
