@@ -448,3 +448,22 @@ test('two fingers at once: only the first finger presses', async () => {
     b.remove();
   }
 });
+
+test('a web address opens in a new tab, and the game stays', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    const opened = b.context.waitForEvent('page', { timeout: 10000 });
+    await q.tap(page, 'Terms');
+    const tab = await opened;
+    await tab.waitForLoadState('domcontentloaded').catch(() => {});
+    assert.match(tab.url(), /^https:\/\/www\.example\.com\/surname-quiz\/terms/);
+    // The new tab has no handle on the game's.
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    assert.equal(await q.screenName(page), 'Splash');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
