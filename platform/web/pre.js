@@ -122,9 +122,11 @@ Module.quizProbe = {
 Module.quizLazy = {
   started: {},
   arrived: {},
+  failed: {},
   fetch(path) {
     if (this.started[path]) return;
     this.started[path] = true;
+    delete this.failed[path];
     const name = path.substring(path.lastIndexOf('/') + 1);
     fetch('lazy/' + name)
       .then((r) => {
@@ -138,6 +140,7 @@ Module.quizLazy = {
       .catch((e) => {
         console.error('Cannot fetch ' + name + ': ' + e);
         delete this.started[path];
+        this.failed[path] = true;
       });
   },
 };

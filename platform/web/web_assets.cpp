@@ -19,6 +19,12 @@ bool lazy_arrived(const char* path) {
     return EM_ASM_INT({ return Module.quizLazy.arrived[UTF8ToString($0)] ? 1 : 0; }, path) != 0;
 }
 
+// The last fetch failed (no network and no offline copy): nobody waits for it any more, and
+// the next time it is asked for it is fetched again.
+bool lazy_failed(const char* path) {
+    return EM_ASM_INT({ return Module.quizLazy.failed[UTF8ToString($0)] ? 1 : 0; }, path) != 0;
+}
+
 bool regular_file(const std::string& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -90,7 +96,7 @@ void WebAssets::prefetch(const std::string& path) const {
 
 bool WebAssets::waiting() const {
     for (auto& path : wanted_)
-        if (!lazy_arrived(path.c_str())) return true;
+        if (!lazy_arrived(path.c_str()) && !lazy_failed(path.c_str())) return true;
     return false;
 }
 
@@ -99,6 +105,8 @@ bool WebAssets::take_arrivals() {
     for (auto it = wanted_.begin(); it != wanted_.end();) {
         if (lazy_arrived(it->c_str())) {
             any = true;
+            it = wanted_.erase(it);
+        } else if (lazy_failed(it->c_str())) {
             it = wanted_.erase(it);
         } else {
             ++it;

@@ -81,12 +81,11 @@ void frame() {
     SDL_Event e;
     bool held_back = g.holding != nullptr;
     while (SDL_PollEvent(&e)) {
-        // Taps while the game waits for an asset would act on a screen the player cannot see.
-        bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
-                       e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
-                       e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION ||
-                       e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
-        if (!(held_back && pointer)) g.input.handle(e);
+        // No press starts while the game waits for an asset under its overlay; a release
+        // still ends one that began before.
+        bool starts = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                      e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
+        if (!(held_back && starts)) g.input.handle(e);
     }
     ui::Screen* before = g.app.screen();
     if (!(before && wait_for_assets(g, *before))) g.app.frame();

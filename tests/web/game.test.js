@@ -467,3 +467,28 @@ test('a web address opens in a new tab, and the game stays', async () => {
     b.remove();
   }
 });
+
+test('a portrait pack that cannot be fetched leaves no screen stuck, and comes when it can', async () => {
+  const b = await q.launch({ contextOptions: { serviceWorkers: 'block' } });
+  await q.routeProbe(b.context);
+  const cut = { on: true };
+  await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    // openPlayer waits for the loading overlay to go: it must go without the pack too.
+    await openPlayer(page);
+    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['assets/pg.zip'])));
+    assert.ok(await visible(page, 'ButtonD0'), 'the board is there to play');
+    cut.on = false;
+    await q.tap(page, 'BackButton');
+    await q.waitScreen(page, 'SingleLvl');
+    await q.tap(page, '1');
+    await q.waitScreen(page, 'Player');
+    await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
