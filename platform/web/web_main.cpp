@@ -30,7 +30,7 @@ class AppInput : public platform::InputSink {
 struct WebGame {
     platform::WebPlatform web;
     game::Game app{web.platform};
-    platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas};
+    platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas, app.screens().theme()};
     AppInput sink{app};
     platform::Input input{renderer, sink};
     const ui::Screen* shown_screen = nullptr;
