@@ -59,6 +59,8 @@ async function session() {
     await q.waitScreen(page, 'Levels');
     await q.tap(page, '1');
     await q.waitScreen(page, 'SingleLvl');
+    await page.waitForFunction(() => !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'Loading'), null, { timeout: 30000 });
     await q.tap(page, '0');
     await q.waitScreen(page, 'Player');
     await page.waitForFunction(() => !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))

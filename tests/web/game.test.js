@@ -25,9 +25,15 @@ async function openPlayer(page, level = '1', player = '0') {
   await q.waitScreen(page, 'Levels');
   await q.tap(page, level);
   await q.waitScreen(page, 'SingleLvl');
+  await settled(page);
   await q.tap(page, player);
   await q.waitScreen(page, 'Player');
-  // The portrait pack may still be on its way: the screen waits under its loading overlay.
+  await settled(page);
+}
+
+// The portrait pack may still be on its way: the screen waits under its loading overlay, and
+// takes no press meanwhile.
+async function settled(page) {
   await page.waitForFunction(() => !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
     .controls.some((c) => c.name === 'Loading'), null, { timeout: 30000 });
 }
@@ -76,11 +82,11 @@ test('first run, a hint, a solved player; kept over a reload and a new browser',
     await q.shot(page, 'levels');
     await q.tap(page, '1');
     await q.waitScreen(page, 'SingleLvl');
+    await settled(page);
     await q.shot(page, 'level');
     await q.tap(page, '0');
     await q.waitScreen(page, 'Player');
-    await page.waitForFunction(() => !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
-      .controls.some((c) => c.name === 'Loading'), null, { timeout: 30000 });
+    await settled(page);
     await q.shot(page, 'player');
 
     const start = await coins(page);
@@ -484,6 +490,7 @@ test('a portrait pack that cannot be fetched leaves no screen stuck, and comes w
     cut.on = false;
     await q.tap(page, 'BackButton');
     await q.waitScreen(page, 'SingleLvl');
+    await settled(page);
     await q.tap(page, '1');
     await q.waitScreen(page, 'Player');
     await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
