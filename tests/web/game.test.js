@@ -216,6 +216,7 @@ test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
       // The options panel is back, in the new language; then the menu.
       await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
         .controls.some((c) => c.name === 'Sound'));
+      await settled(page);
       await q.tap(page, 'MainMenu');
       const play = (await q.control(page, 'Play')).text;
       assert.ok(!seen.has(play), `${code}: Play reads ${play}`);
