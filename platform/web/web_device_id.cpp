@@ -21,8 +21,9 @@ bool valid_device_id(const std::string& text) {
 }
 
 WebDeviceId::WebDeviceId(Files& files) {
-    if (auto kept = files.read(kFile); kept && valid_device_id(*kept)) {
-        id_ = *kept;
+    std::string kept;
+    if (files.read(kFile, kept, 2 * kBytes + 1).ok() && valid_device_id(kept)) {
+        id_ = kept;
         return;
     }
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");

@@ -17,24 +17,27 @@ SyncState WebFiles::state() {
     return static_cast<SyncState>(EM_ASM_INT({ return Module.quizSync.stateCode(); }));
 }
 
-bool WebFiles::remove(const std::string& name) {
-    bool ok = disk_.remove(name);
-    if (ok) request_sync();
-    return ok;
+FileResult WebFiles::remove(const std::string& name) {
+    FileResult r = disk_.remove(name);
+    if (r.ok()) request_sync();
+    return r;
 }
 
-bool WebFiles::write_atomic(const std::string& name, std::string_view bytes) {
+FileResult WebFiles::write_atomic(const std::string& name, std::string_view bytes) {
     bool refusing = state() == SyncState::Failed;
-    bool ok = disk_.write_atomic(name, bytes);
+    FileResult r = disk_.write_atomic(name, bytes);
     // Tried again either way: a storage that has room again keeps this write.
-    if (ok) request_sync();
-    return ok && !refusing;
+    if (r.ok()) request_sync();
+    if (r.ok() && refusing)
+        return {FileProblem::Failed,
+                "write " + name + ": the browser's storage refused the last save"};
+    return r;
 }
 
-bool WebFiles::rename(const std::string& from, const std::string& to) {
-    bool ok = disk_.rename(from, to);
-    if (ok) request_sync();
-    return ok;
+FileResult WebFiles::rename(const std::string& from, const std::string& to) {
+    FileResult r = disk_.rename(from, to);
+    if (r.ok()) request_sync();
+    return r;
 }
 
 }  // namespace platform

@@ -16,15 +16,18 @@ class WebFiles : public Files {
     // directory: the IDBFS mount point, filled from IndexedDB before the game starts.
     explicit WebFiles(std::string directory) : disk_(std::move(directory)) {}
     bool exists(const std::string& name) const override { return disk_.exists(name); }
-    bool remove(const std::string& name) override;
-    std::optional<std::string> read(const std::string& name) const override {
-        return disk_.read(name);
+    FileResult remove(const std::string& name) override;
+    FileResult read(const std::string& name, std::string& out, size_t max_bytes,
+                    std::string_view must_begin_with = {}) const override {
+        return disk_.read(name, out, max_bytes, must_begin_with);
     }
-    // False also while the browser's storage refuses writes (the last sync failed), so a
+    // Failed also while the browser's storage refuses writes (the last sync failed), so a
     // save that cannot reach IndexedDB is not reported as kept; the bytes are kept in memory
     // and go with the next sync that succeeds.
-    bool write_atomic(const std::string& name, std::string_view bytes) override;
-    bool rename(const std::string& from, const std::string& to) override;
+    FileResult write_atomic(const std::string& name, std::string_view bytes) override;
+    FileResult rename(const std::string& from, const std::string& to) override;
+    // The folder is this tab's alone once the page holds its Web Lock.
+    FileResult claim() override { return disk_.claim(); }
 
     static SyncState state();
 
