@@ -416,6 +416,10 @@ test('a sync the browser refuses is told as failed, and the next one that succee
     await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // That save was not reported as kept: the game says progress cannot be saved.
+    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'SaveNotice'), null, { timeout: 5000 });
+    await q.shot(page, 'save_notice');
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
     await q.waitScreen(page, 'MainMenu');
