@@ -128,6 +128,22 @@ void WebAssets::open_mounted() {
     }
 }
 
+std::optional<std::string> WebAssets::file_url(const std::string& path) const {
+    auto it = pages_.find(path);
+    if (it == pages_.end()) return std::nullopt;
+    // Addresses from the game's data are short; a longer one is not opened.
+    std::string out(2048, '\0');
+    int n = EM_ASM_INT(
+        {
+            const url = new URL(UTF8ToString($0), location.href).href;
+            return lengthBytesUTF8(url) < $2 ? stringToUTF8(url, $1, $2) : -1;
+        },
+        it->second.c_str(), out.data(), static_cast<int>(out.size()));
+    if (n < 0) return std::nullopt;
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
 bool WebAssets::mount(const std::string& pack) {
     if (pack.empty() || pack.find_first_of("/\\:") != std::string::npos ||
         pack.find("..") != std::string::npos)

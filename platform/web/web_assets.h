@@ -15,8 +15,10 @@ namespace platform {
 
 class WebAssets : public Assets {
   public:
-    // lazy: asset paths ("assets/pg.zip") that are not in the preloaded data.
-    explicit WebAssets(std::set<std::string> lazy) : lazy_(std::move(lazy)) {}
+    // lazy: asset paths ("assets/pg.zip") that are not in the preloaded data; pages: asset
+    // paths published beside the page as files of the site, by their name there.
+    WebAssets(std::set<std::string> lazy, std::map<std::string, std::string> pages)
+        : lazy_(std::move(lazy)), pages_(std::move(pages)) {}
     ~WebAssets() override;
     WebAssets(const WebAssets&) = delete;
     WebAssets& operator=(const WebAssets&) = delete;
@@ -25,6 +27,8 @@ class WebAssets : public Assets {
     bool mount(const std::string& pack) override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> read(const std::string& path) const override;
+    // The game's own pages are the site's: their address beside the game's page.
+    std::optional<std::string> file_url(const std::string& path) const override;
 
     // Starts fetching a lazy asset without anyone waiting for it.
     void prefetch(const std::string& path) const;
@@ -39,6 +43,7 @@ class WebAssets : public Assets {
     void open_mounted();
 
     std::set<std::string> lazy_;
+    std::map<std::string, std::string> pages_;
     mutable std::set<std::string> wanted_;
     std::set<std::string> mounts_wanted_;
     std::map<std::string, void*> packs_;  // unzFile per mounted pack name

@@ -16,6 +16,11 @@ std::set<std::string> lazy_assets() {
             "assets/fonts/ZCOOLKuaiLe-Regular.ttf"};
 }
 
+// Published beside the page by tools/web/stage_assets.sh, so a new tab can show them.
+std::map<std::string, std::string> site_pages() {
+    return {{"assets/terms.html", "terms.html"}};
+}
+
 }  // namespace
 
 WebSdlSession::WebSdlSession() {
@@ -47,6 +52,7 @@ WebProbe web_probe(const Assets& assets) {
 }
 
 WebPlatform::WebPlatform()
-    : assets(lazy_assets()), http(web_probe(assets).timeout_ms, web_probe(assets).address) {}
+    : assets(lazy_assets(), site_pages()),
+      http(web_probe(assets).timeout_ms, web_probe(assets).address) {}
 
 }  // namespace platform

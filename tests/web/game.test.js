@@ -460,7 +460,7 @@ test('two fingers at once: only the first finger presses', async () => {
   }
 });
 
-test('a web address opens in a new tab, and the game stays', async () => {
+test('the terms open in a new tab from the site itself, and the game stays', async () => {
   const b = await q.launch();
   await q.routeProbe(b.context);
   try {
@@ -469,7 +469,9 @@ test('a web address opens in a new tab, and the game stays', async () => {
     await q.tap(page, 'Terms');
     const tab = await opened;
     await tab.waitForLoadState('domcontentloaded').catch(() => {});
-    assert.match(tab.url(), /^https:\/\/www\.example\.com\/surname-quiz\/terms/);
+    // The game's own page, published beside it (and so in the offline copy too).
+    assert.equal(tab.url(), server.url + 'terms.html');
+    assert.match(await tab.title(), /Surname Quiz/);
     // The new tab has no handle on the game's.
     assert.equal(await tab.evaluate(() => window.opener), null);
     assert.equal(await q.screenName(page), 'Splash');

@@ -21,4 +21,5 @@ compress() {
   done
 }
 compress "$site"/quiz.js "$site"/quiz.wasm "$site"/quiz.data "$site"/index.html "$site"/sw.js \
+  "$site"/terms.html \
   "$site"/lazy/*.ttf

@@ -4,7 +4,7 @@
 const BUILD = '@BUILD@';
 const CACHE = 'surname-quiz-' + BUILD;
 const CORE = ['./', 'index.html', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest',
-  'icon-192.png', 'icon-512.png'];
+  'icon-192.png', 'icon-512.png', 'terms.html'];
 // Fetched when first asked for; cached then, and after the core so a later offline start
 // has them too.
 const LATER = ['lazy/pg.zip', 'lazy/KosugiMaru-Regular.ttf', 'lazy/ZCOOLKuaiLe-Regular.ttf'];
