@@ -34,8 +34,19 @@ async function openPlayer(page, level = '1', player = '0') {
 // The portrait pack may still be on its way: the screen waits under its loading overlay, and
 // takes no press meanwhile.
 async function settled(page) {
-  await page.waitForFunction(() => !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
-    .controls.some((c) => c.name === 'Loading'), null, { timeout: 30000 });
+  const calm = () => {
+    const lazy = Module.quizLazy;
+    const inFlight = Object.keys(lazy.started).some((p) => !lazy.arrived[p]);
+    return !inFlight && !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'Loading');
+  };
+  // Calm over two frames: a fetch asked for by a screen just opened shows its overlay on the
+  // next frame.
+  for (let i = 0; i < 2; i++) {
+    await page.waitForFunction(calm, null, { timeout: 30000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+  await page.waitForFunction(calm, null, { timeout: 30000 });
 }
 
 // Taps the tiles of the surname into the empty slots, left to right.
