@@ -3,13 +3,11 @@
 set(QUIZ_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(QUIZ_WEB_LIBS ${QUIZ_WEB_DEPS}/lib)
 
-# From platform/sdl, all but what the browser does its own way (assets, files, identifier,
-# browser).
-set(QUIZ_SDL_SHARED clock_random input mixer_sound renderer sdl_app_control
-    sdl_clock shapes std_console text_shaping texture_cache ttf_fonts)
-set(QUIZ_WEB_SOURCES)
-foreach(name ${QUIZ_SDL_SHARED})
-  list(APPEND QUIZ_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/${name}.cpp)
+# All of platform/sdl but what the browser does its own way (assets, files, identifier,
+# browser, the desktop's composition of the services).
+quiz_glob(QUIZ_WEB_SOURCES platform/sdl)
+foreach(name physfs_assets machine_device_id sdl_browser sdl_platform)
+  list(REMOVE_ITEM QUIZ_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/${name}.cpp)
 endforeach()
 quiz_glob(QUIZ_WEB_OWN platform/web)
 
