@@ -1,6 +1,7 @@
 // The one place where every screen of the game is known by name.
 
 #include "game/game.h"
+#include "modes/daily.h"
 #include "modes/levels.h"
 #include "modes/player.h"
 #include "modes/random_ten.h"
@@ -23,6 +24,7 @@ void register_screens(shell::App& app) {
     s.add("NoConnection", [&services] { return std::make_unique<shell::NoConnection>(services); });
     s.add("10Player", [&services] { return std::make_unique<modes::RandomTen>(services); });
     s.add("TimeAttack", [&services] { return std::make_unique<modes::TimeAttack>(services); });
+    s.add("Daily", [&services] { return std::make_unique<modes::Daily>(services); });
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/screen.h"
+#include "progress/level_rule.h"
 
 namespace shell {
 struct Services;
@@ -23,7 +24,7 @@ class Levels : public ui::Screen {
     void key(const std::string& name) override;
 
     // Guessed total a level needs before it opens; levels 1 and 2 need none.
-    static int guessed_needed(int level) { return level <= 2 ? 0 : 10 * (level - 2); }
+    static int guessed_needed(int level) { return progress::guessed_needed(level); }
 
   private:
     void treat_page(ui::Control& page);

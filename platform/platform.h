@@ -18,6 +18,9 @@ struct Platform {
     Ads& ads;
     AppControl& control;
     Fonts& fonts;
+    Calendar& calendar;
+    Clipboard& clipboard;
+    TextInput& text_input;
 };
 
 }  // namespace platform

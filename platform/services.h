@@ -18,6 +18,38 @@ class Clock {
     virtual uint64_t seed_value() const = 0;
 };
 
+// An instant and this device's distance from UTC at it, as the wall clock gives them.
+struct WallTime {
+    int64_t utc_seconds = 0;
+    int32_t offset_seconds = 0;
+    bool operator==(const WallTime&) const = default;
+};
+
+// The wall clock and time zone, for the local calendar date; it may jump (travel, a clock
+// set by hand), so frames and timers never use it.
+class Calendar {
+  public:
+    virtual ~Calendar() = default;
+    virtual WallTime wall_now() const = 0;
+};
+
+// The system clipboard (or the browser's, or its share sheet).
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+    virtual void set_text(const std::string& text) = 0;
+    // "" when it holds no text.
+    virtual std::string text() const = 0;
+};
+
+// Typed text for a text field: on a phone, starting it shows the on-screen keyboard.
+class TextInput {
+  public:
+    virtual ~TextInput() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
 // Uniform whole numbers and shuffles; reseeded whenever a puzzle screen opens.
 class Random {
   public:

@@ -86,6 +86,7 @@ App::App(platform::Platform& p)
       translator_(p.assets, p.control.preferred_locales()),
       save_(std::make_unique<progress::SaveSystem>(
           p.files, p.device, p.console, read_shipped_object(p.assets, kDefaultRecordFile))),
+      daily_(std::make_unique<progress::DailyStore>(p.files, p.device, p.console)),
       audio_(p.sound),
       locale_(std::make_unique<Locale>(p.fonts, *save_, translator_,
                                        parse_font_table(settings_, kSettingsFile))),
@@ -99,7 +100,8 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p, rules_, translator_, *save_, audio_, *locale_, global_, *connection_, screens_},
+      services_{p,      rules_,   translator_, *save_,       *daily_,
+                audio_, *locale_, global_,     *connection_, screens_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, translator_, read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"),
           screens_.theme())) {
@@ -119,6 +121,7 @@ void App::apply_pending() {
         pressed_ = nullptr;
         drag_target_ = nullptr;
         dragging_ = false;
+        focus(nullptr);
         screens_.apply(platform.clock.now_us());
     }
     // Any step may have saved; the notice follows at once, on whichever screen is current.
@@ -155,6 +158,8 @@ void App::layout_now() {
 }
 
 std::string App::shown_text(const ui::Control& c) const {
+    if (c.kind == ui::Kind::TextField)
+        return c.text.empty() && !c.placeholder.empty() ? translator_.tr(c.placeholder) : c.text;
     return c.translate ? translator_.tr(c.text) : c.text;
 }
 
@@ -165,6 +170,12 @@ bool App::press(ui::Control& c) {
         apply_pending();
         return false;
     }
+    if (c.kind == ui::Kind::TextField) {
+        focus(&c);
+        return true;
+    }
+    // A press anywhere else puts the keyboard away.
+    focus(nullptr);
     if (c.toggle_mode) c.pressed = !c.pressed;
     if (c.on_pressed) {
         // The handler may replace the screen; keep it alive until it returns.
@@ -175,7 +186,37 @@ bool App::press(ui::Control& c) {
     return true;
 }
 
+void App::focus(ui::Control* field) {
+    if (field == focused_) return;
+    if (focused_) focused_->focused = false;
+    focused_ = field;
+    if (field) {
+        field->focused = true;
+        platform.text_input.start();
+    } else {
+        platform.text_input.stop();
+    }
+}
+
+void App::text(const std::string& utf8) {
+    if (focused_ && focused_->is_visible_in_tree() && !focused_->disabled)
+        ui::append_to_field(*focused_, utf8);
+}
+
 void App::key(const std::string& name) {
+    if (focused_ && focused_->is_visible_in_tree()) {
+        if (name == "Backspace") {
+            ui::erase_last_character(*focused_);
+            return;
+        }
+        if (name == "Paste") {
+            ui::append_to_field(*focused_, platform.clipboard.text());
+            return;
+        }
+        // Letters go to the field; Escape first puts the keyboard away, as a phone's back does.
+        if (name == "Escape") focus(nullptr);
+        return;
+    }
     if (ui::Screen* s = screen()) s->key(name);
     apply_pending();
 }

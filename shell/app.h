@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/translator.h"
+#include "progress/daily_store.h"
 #include "progress/save_system.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
@@ -32,6 +33,11 @@ class App {
     // control (or an ancestor) is hidden or it is disabled or cannot be pressed.
     bool press(ui::Control& control);
     void key(const std::string& name);
+    // Text typed on a keyboard (one or more characters) into the focused text field.
+    void text(const std::string& utf8);
+    // A text field has the keyboard.
+    bool typing() const { return focused_ != nullptr; }
+    void focus(ui::Control* field);
     // Pointer in canvas units; a press fires on release inside the pressed control.
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
@@ -47,6 +53,8 @@ class App {
     platform::Platform& platform;
     ui::Translator& translator() { return translator_; }
     progress::SaveSystem& save_system() { return *save_; }
+    // The daily history, beside the save record and apart from it.
+    progress::DailyStore& daily() { return *daily_; }
     Audio& audio() { return audio_; }
     Locale& locale() { return *locale_; }
     Global& global() { return global_; }
@@ -63,6 +71,7 @@ class App {
     Rules rules_;
     ui::Translator translator_;
     std::unique_ptr<progress::SaveSystem> save_;
+    std::unique_ptr<progress::DailyStore> daily_;
     Audio audio_;
     std::unique_ptr<Locale> locale_;
     Global global_;
@@ -72,6 +81,7 @@ class App {
     Services services_;
     std::unique_ptr<SaveNotice> save_notice_;
     ui::Control* pressed_ = nullptr;
+    ui::Control* focused_ = nullptr;
     float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;

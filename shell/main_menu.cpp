@@ -99,6 +99,7 @@ void MainMenu::wire_handlers() {
     wire(direct_child(*pressed_play_, "Levels"), [this] { _on_Levels_pressed(); });
     wire(direct_child(*pressed_play_, "Random10"), [this] { _on_Random10_pressed(); });
     wire(direct_child(*pressed_play_, "TimeAttack"), [this] { _on_TimeAttack_pressed(); });
+    wire(direct_child(*pressed_play_, "Daily"), [this] { _on_Daily_pressed(); });
     wire(direct_child(*pressed_play_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
     wire(descendant(*info_, "Ok"), [this] { _on_Ok_pressed(); });
     wire(direct_child(*options_, "Sound"), [this] { _on_Sound_pressed(); });
@@ -113,6 +114,14 @@ void MainMenu::wire_handlers() {
         if (k->kind == ui::Kind::Button)
             wire(*k, [this, code = k->name] { _on_LanguageButton_pressed(code); });
     wire(direct_child(*languages_, "LanguagesBack"), [this] { _on_LanguagesBack_pressed(); });
+    ui::Control& row = direct_child(*options_, "OptionsRow");
+    wire(direct_child(row, "Stats"), [this] { _on_Stats_pressed(); });
+    wire(direct_child(row, "Transfer"), [this] { _on_Transfer_pressed(); });
+    on_pressed("StatsBack", [this] { _on_StatsBack_pressed(); });
+    on_pressed("TransferBack", [this] { _on_TransferBack_pressed(); });
+    stats_ = std::make_unique<StatsPanel>(services_, *this);
+    transfer_ = std::make_unique<TransferPanel>(services_, *this);
+    transfer_->wire();
     on_pressed("Terms", [this] { _on_Terms_pressed(); });
     on_pressed("Quit", [this] { _on_Quit_pressed(); });
 
@@ -141,6 +150,8 @@ void MainMenu::collect_font_users() {
                                &descendant(*confirm_, "ConfirmRow")})
         for (auto& k : panel->children())
             font_users_.push_back(k.get());
+    for (auto& k : direct_child(*options_, "OptionsRow").children())
+        font_users_.push_back(k.get());
     // The title, the footer and the info panel's Ok keep their layout faces: text a face
     // lacks is drawn in a face of its script.
     font_users_.push_back(info_label_);
@@ -191,6 +202,10 @@ void MainMenu::_on_Random10_pressed() {
 }
 void MainMenu::_on_TimeAttack_pressed() {
     gate("TimeAttack");
+}
+// Always open: the daily asks for no guessed players.
+void MainMenu::_on_Daily_pressed() {
+    services_.change_screen("Daily");
 }
 void MainMenu::_on_MainMenu_pressed() {
     services_.change_screen("MainMenu");
@@ -252,6 +267,7 @@ void MainMenu::_on_YesButton_pressed() {
     auto& save = services_.save_system;
     save.delete_file();
     save.reset();
+    services_.daily.reset();
     services_.change_screen("Splash");
 }
 
@@ -259,6 +275,33 @@ void MainMenu::_on_RateTheGame_pressed() {
     if (open_web_address(services_.platform.browser, services_.platform.console,
                          setting_text("store_url", "")))
         show_browser_note(*this);
+}
+
+// The panels lie over the menu: what is under them goes, so no press reaches it.
+void MainMenu::cover_menu(bool covered) {
+    services_.audio.play(effect::ButtonInterfacePressed);
+    options_->visible = !covered;
+    get("Footer").visible = !covered;
+}
+
+void MainMenu::_on_Stats_pressed() {
+    cover_menu(true);
+    stats_->show();
+}
+
+void MainMenu::_on_StatsBack_pressed() {
+    stats_->hide();
+    cover_menu(false);
+}
+
+void MainMenu::_on_Transfer_pressed() {
+    cover_menu(true);
+    transfer_->show();
+}
+
+void MainMenu::_on_TransferBack_pressed() {
+    transfer_->hide();
+    cover_menu(false);
 }
 
 void MainMenu::_on_Terms_pressed() {

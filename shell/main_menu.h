@@ -2,10 +2,13 @@
 // The hub screen: the three modes behind the gate of guessed players, sound, language,
 // progress reset, the store and terms pages, and quitting.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/screen.h"
+#include "shell/stats_panel.h"
+#include "shell/transfer_panel.h"
 
 namespace shell {
 
@@ -31,6 +34,7 @@ class MainMenu : public ui::Screen {
     void _on_Levels_pressed();
     void _on_Random10_pressed();
     void _on_TimeAttack_pressed();
+    void _on_Daily_pressed();
     void _on_MainMenu_pressed();
     void _on_Ok_pressed();
     void _on_Sound_pressed();
@@ -41,11 +45,17 @@ class MainMenu : public ui::Screen {
     void _on_NoButton_pressed();
     void _on_YesButton_pressed();
     void _on_RateTheGame_pressed();
+    void _on_Stats_pressed();
+    void _on_StatsBack_pressed();
+    void _on_Transfer_pressed();
+    void _on_TransferBack_pressed();
     void _on_Terms_pressed();
     void _on_Quit_pressed();
 
     void gate(const std::string& mode_screen);
     void mark_locked(ui::Control& button);
+    // With the click: hides (or shows again) what lies under the stats and transfer panels.
+    void cover_menu(bool covered);
     void set_spacer(const char* setting);
     // The play panel's four buttons, or the options panel's five.
     void show_buttons(ui::Control& panel, ui::Control& except, bool shown);
@@ -61,6 +71,9 @@ class MainMenu : public ui::Screen {
     ui::Control* confirm_ = nullptr;
     ui::Control* languages_ = nullptr;
     ui::Control* sound_texture_ = nullptr;
+    // The two panels over the menu, reached from the options panel.
+    std::unique_ptr<StatsPanel> stats_;
+    std::unique_ptr<TransferPanel> transfer_;
     // Controls that follow the language's face and size, every frame.
     std::vector<ui::Control*> font_users_;
 };

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/translator.h"
+#include "progress/daily_store.h"
 #include "progress/save_system.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
@@ -22,6 +23,8 @@ struct Services {
     const Rules& rules;
     ui::Translator& translator;
     progress::SaveSystem& save_system;
+    // The daily history, beside the save record and apart from it.
+    progress::DailyStore& daily;
     Audio& audio;
     Locale& locale;
     Global& global;

@@ -180,9 +180,26 @@ platform::Fonts::Size MetricFonts::image_size(const std::string& path) {
 }
 
 HeadlessPlatform::HeadlessPlatform(const std::string& asset_root)
-    : assets(asset_root),
-      fonts(assets),
-      platform{clock,   random,  files, device, assets,  sound,
-               browser, console, http,  ads,    control, fonts} {}
+    : assets(asset_root), fonts(assets), platform{clock,    random,    files,     device,
+                                                  assets,   sound,     browser,   console,
+                                                  http,     ads,       control,   fonts,
+                                                  calendar, clipboard, text_input} {}
+
+namespace {
+int64_t floor_div(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+}  // namespace
+
+platform::WallTime ManualCalendar::wall_now() const {
+    return {base_ + floor_div(clock_.now_us(), 1000000), offset_};
+}
+
+void ManualCalendar::set_local_day(int64_t day) {
+    int64_t local = wall_now().utc_seconds + offset_;
+    int64_t into_day = local - floor_div(local, 86400) * 86400;
+    base_ += day * 86400 + into_day - local;
+}
 
 }  // namespace headless

@@ -193,6 +193,41 @@ class MetricFonts : public platform::Fonts {
     std::map<std::string, Size> images_;
 };
 
+// Wall time runs with the manual clock from 2026-01-01 12:00 in UTC; a test may set another
+// date (a clock set by hand) or another zone (travel: the instant stays, the offset moves).
+class ManualCalendar : public platform::Calendar {
+  public:
+    static constexpr int64_t kStartDay = 20454;  // 2026-01-01
+    explicit ManualCalendar(const ManualClock& clock) : clock_(clock) {}
+    platform::WallTime wall_now() const override;
+    // The local date becomes this one (days since 1970-01-01); the time of day stays.
+    void set_local_day(int64_t day);
+    void set_offset(int32_t seconds) { offset_ = seconds; }
+
+  private:
+    const ManualClock& clock_;
+    int64_t base_ = kStartDay * 86400 + 12 * 3600;
+    int32_t offset_ = 0;
+};
+
+class RecordingClipboard : public platform::Clipboard {
+  public:
+    void set_text(const std::string& text) override {
+        content = text;
+        history.push_back(text);
+    }
+    std::string text() const override { return content; }
+    std::string content;
+    std::vector<std::string> history;
+};
+
+class RecordingTextInput : public platform::TextInput {
+  public:
+    void start() override { active = true; }
+    void stop() override { active = false; }
+    bool active = false;
+};
+
 // All the doubles together, with the Platform that App takes.
 struct HeadlessPlatform {
     explicit HeadlessPlatform(const std::string& asset_root);
@@ -208,6 +243,9 @@ struct HeadlessPlatform {
     RecordingAds ads;
     RecordingControl control;
     MetricFonts fonts;
+    ManualCalendar calendar{clock};
+    RecordingClipboard clipboard;
+    RecordingTextInput text_input;
     platform::Platform platform;
 };
 

@@ -143,12 +143,13 @@ bool Input::handle(const SDL_Event& e) {
             }
             break;
         case SDL_TEXTINPUT:
-            for (auto& k : letter_keys(e.text.text))
-                sink_.key(k);
+            sink_.text(e.text.text);
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE)
                 sink_.key("Backspace");
+            else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)))
+                sink_.key("Paste");
             else if (e.key.keysym.sym == SDLK_ESCAPE ||
                      e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 sink_.key("Escape");

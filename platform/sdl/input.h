@@ -17,6 +17,8 @@ class InputSink {
     virtual void pointer_move(float x, float y) = 0;
     virtual void pointer_up(float x, float y) = 0;
     virtual void key(const std::string& name) = 0;
+    // Typed text as the system gives it (UTF-8), layout and dead keys applied.
+    virtual void text(const char* utf8) = 0;
 };
 
 class Input {

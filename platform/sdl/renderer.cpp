@@ -60,7 +60,12 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
                         c.image_keep_aspect, c.wrap, static_cast<uint8_t>(&c == held)};
     h.bytes(flags, sizeof flags);
     h.value(static_cast<int>(c.text_align));
-    if (c.kind == ui::Kind::Label || c.kind == ui::Kind::Button) h.text(shown(c));
+    if (c.kind == ui::Kind::Label || c.kind == ui::Kind::Button || c.kind == ui::Kind::TextField)
+        h.text(shown(c));
+    h.value(c.focused);
+    h.value(c.bitmap_width);
+    h.value(c.bitmap.size());
+    if (!c.bitmap.empty()) h.bytes(c.bitmap.data(), c.bitmap.size());
     if (c.font) {
         h.text(c.font->file);
         h.value(c.font->size);
@@ -154,6 +159,7 @@ void Renderer::set_window_icon() {
 }
 
 Renderer::~Renderer() {
+    free_bitmaps();
     textures_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -303,6 +309,21 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
                            r.w - (c.margin[0] + c.margin[2]) * s,
                            r.h - (c.margin[1] + c.margin[3]) * s};
             if (!c.image.empty()) draw_image(c, area, false, 255);
+            if (!c.bitmap.empty()) draw_bitmap(c, area);
+            break;
+        }
+        case ui::Kind::TextField: {
+            draw_box(c, r, false);
+            // An empty field shows its placeholder dimmed; the one with the keyboard a caret.
+            SDL_Color fg = c.style.fg ? sdl(*c.style.fg) : button_text_;
+            if (c.text.empty()) fg.a = 120;
+            std::string text = c.text.empty() && c.focused ? "" : shown(c);
+            if (c.focused) text += "|";
+            SDL_FRect area{r.x + (c.margin[0] + ui::kButtonPadX) * s,
+                           r.y + (c.margin[1] + ui::kButtonPadY) * s,
+                           r.w - (c.margin[0] + c.margin[2] + 2 * ui::kButtonPadX) * s,
+                           r.h - (c.margin[1] + c.margin[3] + 2 * ui::kButtonPadY) * s};
+            draw_text(c, text, area, fg);
             break;
         }
         default:
@@ -380,7 +401,7 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     if (!c.font || c.font->file.empty()) return;
     // The same wrap width the layout measured with, so the lines match their room.
     float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
-                                             (c.kind == ui::Kind::Button ? 2 * ui::kButtonPadX : 0))
+                                             (c.kind != ui::Kind::Label ? 2 * ui::kButtonPadX : 0))
                         : 0;
     const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
     if (!t.tex) return;
@@ -456,6 +477,39 @@ void Renderer::decode_images_ahead(const ui::Control& c, const ui::ShownText& sh
     }
     for (auto& k : c.children())
         decode_images_ahead(*k, shown);
+}
+
+void Renderer::draw_bitmap(const ui::Control& c, const SDL_FRect& r) {
+    int w = c.bitmap_width;
+    if (w <= 0 || c.bitmap.size() % static_cast<size_t>(w) != 0) return;
+    int h = static_cast<int>(c.bitmap.size() / static_cast<size_t>(w));
+    Hasher key;
+    key.value(w);
+    key.bytes(c.bitmap.data(), c.bitmap.size());
+    SDL_Texture*& tex = bitmaps_[key.h];
+    if (!tex) {
+        std::vector<Uint32> pixels(c.bitmap.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = c.bitmap[i] ? 0xFF000000u : 0xFFFFFFFFu;
+        tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) return;
+        SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+        // Modules stay crisp squares at any scale.
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
+    // Whole output pixels per module, centred, so no module is drawn wider than another.
+    float side = std::min(r.w, r.h);
+    float module = std::max(1.0f, std::floor(side / static_cast<float>(std::max(w, h))));
+    SDL_FRect dst{std::round(r.x + (r.w - module * w) / 2),
+                  std::round(r.y + (r.h - module * h) / 2), module * w, module * h};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+void Renderer::free_bitmaps() {
+    for (auto& [k, t] : bitmaps_)
+        if (t) SDL_DestroyTexture(t);
+    bitmaps_.clear();
 }
 
 void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sdl/shapes.h"
@@ -48,6 +49,7 @@ class Renderer {
     void screen_changed() {
         screen_changed_ = true;
         last_hash_ = 0;
+        free_bitmaps();
     }
     // Faces or images arrived that earlier frames were drawn without: nothing drawn is kept.
     void forget_textures();
@@ -81,6 +83,8 @@ class Renderer {
     void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);
     // Starts the decoding of the tree's pictures that are not loaded yet.
     void decode_images_ahead(const ui::Control& c, const ui::ShownText& shown);
+    void draw_bitmap(const ui::Control& c, const SDL_FRect& r);
+    void free_bitmaps();
     void draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r);
     SDL_FRect to_px(const ui::Rect& r) const;
     float motion_zoom() const;
@@ -93,6 +97,7 @@ class Renderer {
     TtfFonts& fonts_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ShapeBatch> shapes_;
+    std::unordered_map<uint64_t, SDL_Texture*> bitmaps_;
     View view_;
     std::vector<Motion> motions_;  // of the controls being drawn, outermost first
     int out_w_ = 0, out_h_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_app_control.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/std_console.h"
 #include "platform/sdl/ttf_fonts.h"
 
@@ -49,8 +50,11 @@ struct SdlPlatform {
     NoAds ads;
     SdlAppControl control;
     TtfFonts fonts{assets};
-    Platform platform{clock,   random,  files, device, assets,  sound,
-                      browser, console, http,  ads,    control, fonts};
+    SystemCalendar calendar;
+    SdlClipboard clipboard;
+    SdlTextInput text_input;
+    Platform platform{clock, random, files,   device, assets,   sound,     browser,   console,
+                      http,  ads,    control, fonts,  calendar, clipboard, text_input};
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Kind, const char*>, 11> kKinds{{
+constexpr std::array<std::pair<Kind, const char*>, 12> kKinds{{
     {Kind::Control, "Control"},
     {Kind::Label, "Label"},
     {Kind::Button, "Button"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<Kind, const char*>, 11> kKinds{{
     {Kind::Center, "Center"},
     {Kind::Margin, "Margin"},
     {Kind::Panel, "Panel"},
+    {Kind::TextField, "TextField"},
 }};
 
 int hex_digit(char c) {
@@ -130,6 +131,36 @@ bool Control::is_visible_in_tree() const {
     for (const Control* c = this; c; c = c->parent_)
         if (!c->visible) return false;
     return true;
+}
+
+namespace {
+size_t utf8_length(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+}
+}  // namespace
+
+void append_to_field(Control& field, std::string_view add) {
+    size_t have = 0;
+    for (unsigned char c : field.text)
+        have += (c & 0xC0) != 0x80 ? 1 : 0;
+    for (size_t i = 0; i < add.size();) {
+        auto lead = static_cast<unsigned char>(add[i]);
+        size_t len = utf8_length(lead);
+        if (i + len > add.size()) break;
+        if (lead >= 0x20 && lead != 0x7F && (lead < 0x80 || lead >= 0xC0)) {
+            if (field.max_length && have >= field.max_length) break;
+            field.text.append(add.substr(i, len));
+            ++have;
+        }
+        i += len;
+    }
+}
+
+void erase_last_character(Control& field) {
+    std::string& t = field.text;
+    while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+        t.pop_back();
+    if (!t.empty()) t.pop_back();
 }
 
 }  // namespace ui

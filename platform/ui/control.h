@@ -23,10 +23,18 @@ enum class Kind {
     ScrollGrid,  // a Grid in a viewport that scrolls vertically by dragging
     Center,
     Margin,
-    Panel,  // colour or nine-slice image behind its children
+    Panel,      // colour or nine-slice image behind its children
+    TextField,  // one line of typed or pasted text; a press gives it the keyboard
 };
 
 const char* kind_name(Kind k);
+
+class Control;
+// Appends typed or pasted text to a text field: whole characters only, no control characters,
+// and nothing past the field's max_length.
+void append_to_field(Control& field, std::string_view text);
+// Takes back the field's last character, however many bytes it has.
+void erase_last_character(Control& field);
 std::optional<Kind> kind_from_name(std::string_view name);
 
 struct Vec2 {
@@ -125,7 +133,8 @@ class Control {
     bool mirror_rtl = false;   // an HBox whose order turns round in a right-to-left language
     bool mirrored = false;     // set from mirror_rtl and the language in use
     bool is_visible_in_tree() const;
-    bool is_pressable() const { return kind == Kind::Button; }
+    bool is_pressable() const { return kind == Kind::Button || kind == Kind::TextField; }
+    bool focused = false;  // the text field that takes typed text
 
     // Content.
     std::string text;
@@ -137,6 +146,12 @@ class Control {
     Align text_align = Align::Center;
     bool wrap = false;  // break the text into lines at the control's width
     Style style;
+    // A picture given as square modules, dark where non-zero, row by row (a QR code).
+    std::vector<uint8_t> bitmap;
+    int bitmap_width = 0;
+    // TextField: shown, translated, while the field is empty; most characters it takes.
+    std::string placeholder;
+    size_t max_length = 0;
 
     // Layout.
     Vec2 min_size;

@@ -49,6 +49,7 @@ class Pass {
             case Kind::Panel:
             case Kind::Label:
             case Kind::Button:
+            case Kind::TextField:
             case Kind::TextureRect: {
                 Rect inner{r.x + c.margin[0], r.y + c.margin[1], r.w - c.margin[0] - c.margin[2],
                            r.h - c.margin[1] - c.margin[3]};
@@ -81,16 +82,17 @@ class Pass {
         };
         switch (c.kind) {
             case Kind::Label:
-            case Kind::Button: {
+            case Kind::Button:
+            case Kind::TextField: {
                 std::string t = shown_(c);
                 if (!t.empty() && c.font) {
                     float wrap =
                         c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
-                                                    (c.kind == Kind::Button ? 2 * kButtonPadX : 0))
+                                                    (c.kind != Kind::Label ? 2 * kButtonPadX : 0))
                                : 0;
                     content = m_.text(*c.font, t, wrap);
                 }
-                if (c.kind == Kind::Button) {
+                if (c.kind != Kind::Label) {
                     if (t.empty() && !c.image.empty()) content = m_.image(c.image);
                     content.x += 2 * kButtonPadX;
                     content.y += 2 * kButtonPadY;

@@ -155,7 +155,7 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
     std::string where = parent_where + "/" + (name.empty() ? type : name);
     auto c = std::make_unique<Control>(*kind, name);
 
-    if (*kind == Kind::Label || *kind == Kind::Button) {
+    if (*kind == Kind::Label || *kind == Kind::Button || *kind == Kind::TextField) {
         if (!theme.default_font_file.empty())
             c->font =
                 std::make_shared<Font>(Font{theme.default_font_file, theme.default_font_size});
@@ -196,7 +196,13 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
             c->text = str(v, where, "text");
         else if (k == "wrap")
             c->wrap = v.is_boolean() && v.get<bool>();
-        else if (k == "translate")
+        else if (k == "placeholder")
+            c->placeholder = str(v, where, "placeholder");
+        else if (k == "max_length") {
+            float n = num(v, where, "max_length");
+            if (n < 1 || n > 100000) fail(where, "max_length out of range");
+            c->max_length = static_cast<size_t>(n);
+        } else if (k == "translate")
             c->translate = v.is_boolean() && v.get<bool>();
         else if (k == "font") {
             if (!v.is_array() || v.size() != 2) fail(where, "font must be [file, size]");

@@ -11,67 +11,15 @@ shots="$repo/build/screenshots"
 mkdir -p "$shots"
 case "$game" in /*) ;; *) game="$PWD/$game" ;; esac
 [[ -x "$game" ]] || { echo "FAIL: no game program at $game"; exit 1; }
-for tool in Xvfb xdotool import convert python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid="" game_pid="" web_pid=""
-cleanup() {
-    set +e
-    local pid
-    for pid in "$game_pid" "$web_pid" "$xvfb_pid"; do
-        if [[ -n "$pid" ]]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/game*.log; do [[ -f "$log" ]] && sed "s/^/  game: /" "$log"; done
-    exit 1
-}
+source "$repo/tests/e2e/lib.sh"
+e2e_require Xvfb xdotool import convert python3
 
 # A private X server on a free display, 540 x 960 like the game's window.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# The connection probe goes through a local proxy that answers every request, so the
-# main menu is not replaced by the offline screen on a machine without network.
-cat >"$work/web.py" <<'EOF'
-import http.server, sys
-class Ok(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html>ok</html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Ok)
-print(server.server_port, flush=True)
-server.serve_forever()
-EOF
-python3 "$work/web.py" >"$work/web.port" &
-web_pid=$!
-for _ in $(seq 100); do [[ -s "$work/web.port" ]] && break; sleep 0.1; done
-[[ -s "$work/web.port" ]] || fail "the local web server did not start"
+e2e_start_xvfb 540x960
+e2e_start_probe_answer
 
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
-export http_proxy="http://127.0.0.1:$(cat "$work/web.port")"
-unset no_proxy NO_PROXY HTTP_PROXY
 export SDL_AUDIODRIVER=dummy
 
 start_game() {  # $1: log name

@@ -10,64 +10,15 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 case "$game" in /*) ;; *) game="$PWD/$game" ;; esac
 tour="$(dirname "$game")/screen-tour"
 [[ -x "$tour" ]] || { echo "FAIL: no screen-tour beside $game"; exit 1; }
-for tool in Xvfb montage python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+source "$repo/tests/e2e/lib.sh"
+e2e_require Xvfb montage python3
+e2e_logs="tour_*.log"
 shots="$repo/build/screenshots"
 rm -rf "$shots/tour"
 mkdir -p "$shots/tour"
 
-work=$(mktemp -d)
-xvfb_pid="" web_pid=""
-cleanup() {
-    set +e
-    local pid
-    for pid in "$web_pid" "$xvfb_pid"; do
-        if [[ -n "$pid" ]]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/tour_*.log; do [[ -f "$log" ]] && sed "s/^/  $(basename "$log"): /" "$log"; done
-    exit 1
-}
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# The connection probe gets its answer from a local server, so the menus stay on screen.
-cat >"$work/web.py" <<'PY'
-import http.server
-class Ok(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html>ok</html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Ok)
-print(server.server_port, flush=True)
-server.serve_forever()
-PY
-python3 "$work/web.py" >"$work/web.port" &
-web_pid=$!
-for _ in $(seq 100); do [[ -s "$work/web.port" ]] && break; sleep 0.1; done
-[[ -s "$work/web.port" ]] || fail "the local web server did not start"
-export http_proxy="http://127.0.0.1:$(cat "$work/web.port")"
-unset no_proxy NO_PROXY HTTP_PROXY
+e2e_start_xvfb 540x960
+e2e_start_probe_answer
 export SDL_AUDIODRIVER=dummy
 # The display's own libraries (D-Bus, the GL driver) keep a few blocks until the process
 # ends; under the leak checker that would fail every run for memory that is not the game's.

@@ -10,6 +10,7 @@
 
 #include "game/game.h"
 #include "platform/headless/headless.h"
+#include "progress/daily.h"
 #include "progress/save_store.h"
 #include "progress/save_system.h"
 #include "puzzle/board.h"
@@ -66,6 +67,17 @@ std::string bare(const std::string& w) {
 }
 
 // A VALUE: a quoted word is a JSON text, an unquoted word is read as JSON.
+// "+HH:MM" or "-HH:MM" as seconds east of UTC.
+std::optional<int32_t> zone_offset(const std::string& w) {
+    if (w.size() != 6 || (w[0] != '+' && w[0] != '-') || w[3] != ':') return std::nullopt;
+    for (size_t i : {1, 2, 4, 5})
+        if (w[i] < '0' || w[i] > '9') return std::nullopt;
+    int h = (w[1] - '0') * 10 + (w[2] - '0'), m = (w[4] - '0') * 10 + (w[5] - '0');
+    if (h > 14 || m > 59) return std::nullopt;
+    int32_t secs = h * 3600 + m * 60;
+    return w[0] == '-' ? -secs : secs;
+}
+
 std::optional<json> value_of(const std::string& w) {
     if (quoted(w)) return json(bare(w));
     json j = json::parse(w, nullptr, false);
@@ -369,6 +381,8 @@ class Runner {
             {"corrupt", 0, false, false, &Runner::do_corrupt},
             {"write-raw", 1, false, false, &Runner::do_write_raw},
             {"delete-save", 0, false, false, &Runner::do_delete_save},
+            {"date", 1, false, false, &Runner::do_date},
+            {"zone", 1, false, false, &Runner::do_zone},
             {"probe", 1, false, false, &Runner::do_probe},
             {"disk", 1, false, false, &Runner::do_disk},
             // Acting.
@@ -377,6 +391,7 @@ class Runner {
             {"answer", 0, false, false, &Runner::do_answer},
             {"advance", 1, false, false, &Runner::do_advance},
             {"key", 1, true, false, &Runner::do_key},
+            {"enter", 2, false, false, &Runner::do_enter},
             {"dump", 0, false, false, &Runner::do_dump},
             // Checking.
             {"screen", 1, false, true, &Runner::check_screen},
@@ -400,6 +415,7 @@ class Runner {
             {"save-file", 1, false, true, &Runner::check_save_file},
             {"locale", 1, false, true, &Runner::check_locale},
             {"quit", 0, false, true, &Runner::check_quit},
+            {"clipboard", 1, false, true, &Runner::check_clipboard},
         };
         return table;
     }
@@ -484,6 +500,19 @@ class Runner {
         hp_->files.remove(progress::SaveSystem::kFileName);
         return true;
     }
+    bool do_date(Step& s) {
+        auto day = progress::parse_date(s.arg(1));
+        if (!day) return s.fail("expected a date YYYY-MM-DD, found " + s.arg(1));
+        hp_->calendar.set_local_day(*day);
+        return true;
+    }
+    // Travel: the instant stays, the zone's offset from UTC moves.
+    bool do_zone(Step& s) {
+        auto offset = zone_offset(s.arg(1));
+        if (!offset) return s.fail("expected a UTC offset +HH:MM or -HH:MM, found " + s.arg(1));
+        hp_->calendar.set_offset(*offset);
+        return true;
+    }
     bool do_probe(Step& s) {
         if (s.arg(1) == "ok")
             hp_->http.outcome = platform::HttpOutcome::Success;
@@ -529,6 +558,19 @@ class Runner {
     }
     bool do_key(Step& s) {
         app_->key(s.arg(1));
+        return true;
+    }
+    bool do_enter(Step& s) {
+        std::string error;
+        ui::Control* c = resolve(s.arg(1), true, error);
+        if (!c) return s.fail(error);
+        if (c->kind != ui::Kind::TextField)
+            return s.fail("expected " + s.arg(1) + " to be a text field, found a " +
+                          ui::kind_name(c->kind));
+        if (!press_control(*c, s.arg(1), error)) return s.fail(error);
+        // One character at a time, as keys arrive.
+        for (const std::string& ch : puzzle::characters(s.arg(2)))
+            app_->text(ch);
         return true;
     }
     bool do_dump(Step&) {
@@ -653,6 +695,10 @@ class Runner {
                        hp_->control.quit_requested ? "one" : "none");
     }
 
+    bool check_clipboard(Step& s) {
+        const std::string& have = hp_->clipboard.content;
+        return s.check(have == s.arg(1), "clipboard \"" + s.arg(1) + "\"", "\"" + have + "\"");
+    }
     void dump(ui::Control& c, int depth) {
         out_ << std::string(static_cast<size_t>(depth) * 2, ' ') << c.name << " ["
              << ui::kind_name(c.kind) << "]" << (c.visible ? "" : " hidden")
@@ -660,7 +706,8 @@ class Runner {
         std::string t = app_->shown_text(c);
         if (!t.empty()) out_ << " \"" << t << "\"";
         if (!c.image.empty()) out_ << " image=" << c.image;
-        out_ << "\n";
+        // Where the layout put it, in canvas units: for aiming real clicks in end-to-end runs.
+        out_ << " @" << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h << "\n";
         for (auto& k : c.children())
             dump(*k, depth + 1);
     }

@@ -42,6 +42,8 @@ PICTURES = {
     "thumb_up": (64, 128, True),
     "thumb_down": (64, 128, True),
     "check": (120, 200, True),
+    "mark_solved": (96, 160, True),
+    "mark_missed": (96, 160, True),
     "pause": (64, 128, True),
     "back": (64, 128, True),
     "coin": (64, 128, True),

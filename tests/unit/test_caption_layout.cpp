@@ -21,8 +21,9 @@ constexpr std::string_view kZeroWidthSpace = "\u200b";
 struct RealFontPlatform {
     headless::HeadlessPlatform hp{QUIZ_SOURCE_DIR};
     platform::TtfFonts fonts{hp.assets};
-    platform::Platform platform{hp.clock,   hp.random,  hp.files, hp.device, hp.assets,  hp.sound,
-                                hp.browser, hp.console, hp.http,  hp.ads,    hp.control, fonts};
+    platform::Platform platform{hp.clock,   hp.random,  hp.files,    hp.device,    hp.assets,
+                                hp.sound,   hp.browser, hp.console,  hp.http,      hp.ads,
+                                hp.control, fonts,      hp.calendar, hp.clipboard, hp.text_input};
 };
 
 bool is_break_space(const std::string& gap) {

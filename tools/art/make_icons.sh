@@ -17,6 +17,8 @@ sound_off   128  128  lossless
 thumb_up     96   96  lossless
 thumb_down   96   96  lossless
 check       160  160  lossless
+mark_solved 120  120  lossless
+mark_missed 120  120  lossless
 pause        96   96  lossless
 back         96   96  lossless
 coin         96   96  lossless

@@ -1,0 +1,96 @@
+#pragma once
+// The daily five: calendar dates, the players of a date, and the history of finished dailies
+// with the streak rules. How the five are chosen is written down in docs/daily.md.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services.h"
+
+namespace progress {
+
+// A local calendar date as days since 1970-01-01 (proleptic Gregorian; negative before).
+using Day = int64_t;
+
+Day day_from_civil(int year, int month, int day);
+struct Civil {
+    int year = 1970, month = 1, day = 1;
+};
+Civil civil_from_day(Day d);
+// "YYYY-MM-DD" for years 0 .. 9999.
+std::string date_text(Day d);
+// Strict "YYYY-MM-DD" of a real date; nothing for anything else.
+std::optional<Day> parse_date(std::string_view text);
+
+using WallTime = platform::WallTime;
+Day local_day(const WallTime& t);
+// Seconds from t until the next local midnight, 1 .. 86400.
+int64_t seconds_to_next_day(const WallTime& t);
+
+inline constexpr int kDailyQuestions = 5;
+
+// The keys of the built-in catalogue with one key per person (the lowest of a repeated
+// person's keys, a person being one article address), in ascending order.
+std::vector<int> distinct_people(const nlohmann::json& catalogue);
+// The five keys of a date, drawn from `people` by the date alone.
+std::array<int, kDailyQuestions> daily_players(Day day, const std::vector<int>& people);
+
+class SaveSystem;
+// The five of a date from the built-in catalogue: the save never changes them.
+std::array<int, kDailyQuestions> todays_players(const SaveSystem& save, Day day);
+
+// One date of the history: the answers so far, and when the fifth was given.
+struct DailyEntry {
+    // One mark per answered question, in order: 'S' solved, 'M' missed.
+    std::string marks;
+    // Set when the daily was finished; without it only the dates link a streak.
+    std::optional<WallTime> finished_at;
+
+    bool finished() const { return marks.size() == static_cast<size_t>(kDailyQuestions); }
+    int score() const;
+    bool operator==(const DailyEntry&) const = default;
+};
+
+class DailyHistory {
+  public:
+    std::map<Day, DailyEntry> days;
+    // The longest streak known, kept apart so that one brought in with a code survives.
+    int best_kept = 0;
+
+    const DailyEntry* entry(Day d) const;
+    // Adds the next answer of date d (ignored once the date is finished); true when added.
+    bool record_answer(Day d, bool solved, const WallTime& now);
+
+    // The run of linked finished dates that ends with d (0 when d is not finished).
+    int streak_ending(Day d) const;
+    // The run through date d as it stands at `now`: later dates count when they were really
+    // played before now (flying back west), not when the clock was only set back.
+    int streak_at(Day d, const WallTime& now) const;
+    // The run that is still alive at `now`: the one ending today, or yesterday's.
+    int current_streak(const WallTime& now) const;
+    int best_streak() const;
+    int finished_count() const;
+    // How many finished dailies scored 0, 1, ... 5.
+    std::array<int, kDailyQuestions + 1> score_counts() const;
+
+    nlohmann::json to_json() const;
+    // Reads what it can: entries that break the rules are left out, never trusted.
+    static DailyHistory from_json(const nlohmann::json& j);
+    bool operator==(const DailyHistory&) const = default;
+
+  private:
+    // Two finished dates in a row of the history belong to one streak.
+    bool linked(Day earlier, Day later) const;
+};
+
+// "Surname Quiz daily YYYY-MM-DD: S/5 MARKS", marks ✅ and ❌ in question order.
+std::string share_line(Day d, const DailyEntry& e);
+
+}  // namespace progress

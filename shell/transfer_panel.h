@@ -1,0 +1,33 @@
+#pragma once
+// Moving progress without an account: this device's code, as text and as a QR code, and a
+// field that takes another device's code and merges it in.
+
+#include <string>
+
+#include "platform/ui/screen.h"
+#include "shell/services.h"
+
+namespace shell {
+
+class TransferPanel {
+  public:
+    TransferPanel(Services& services, ui::Screen& screen);
+    // Wires the panel's buttons; the menu wires the way in and out.
+    void wire();
+    void show();
+    void hide();
+
+    void _on_ExportCopy_pressed();
+    void _on_ImportPaste_pressed();
+    void _on_ImportButton_pressed();
+
+  private:
+    // The code of this device's progress as it stands, as text and QR code.
+    void show_code();
+    std::string done_text(int players, int coins, int hints, int dailies, bool language) const;
+
+    Services& services_;
+    ui::Screen& screen_;
+};
+
+}  // namespace shell

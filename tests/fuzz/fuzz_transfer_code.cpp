@@ -1,0 +1,51 @@
+// Any text as a transfer code: reading never crashes, and whatever it lets through merges
+// within the record's rules and comes back whole from its own code.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "progress/transfer.h"
+
+namespace {
+
+nlohmann::json small_record() {
+    nlohmann::json r = nlohmann::json::object();
+    for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
+        r[std::to_string(key)] = {{"SURNAME", key % 2 ? "ROSSI" : "ÁLVAREZ"},
+                                  {"NAME", ""},
+                                  {"INDOVINATO", "false"},
+                                  {"VIAFALSE", "false"},
+                                  {"singole_comprate", 0}};
+    r["coins"] = 100;
+    r["locale"] = "";
+    r["ads"] = "yes";
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static headless::MemoryFiles files;
+    static headless::FixedDevice device;
+    static headless::RecordingConsole console;
+    static const nlohmann::json record = small_record();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    progress::CodeRead read = progress::read_code(text);
+    if (!read.progress) return 0;
+    if (progress::read_code(progress::export_code(*read.progress)).progress != read.progress)
+        std::abort();
+    progress::SaveSystem save(files, device, console, record);
+    progress::DailyHistory daily;
+    progress::merge(save, daily, *read.progress, {"en", "ar"});
+    for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key) {
+        int letters = key % 2 ? 5 : 7;
+        if (save.letters_bought(key) > letters) std::abort();
+        if (save.letters_bought(key) == letters && !save.is_guessed(key)) std::abort();
+    }
+    if (save.coins() < 0) std::abort();
+    return 0;
+}

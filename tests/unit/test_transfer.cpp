@@ -1,0 +1,340 @@
+// The transfer code: round trips, every typo and cut refused, newer formats refused with a
+// reason, and the merge of both sides.
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "progress/transfer.h"
+#include "record_fixtures.h"
+
+using nlohmann::json;
+using progress::CodeError;
+using progress::Portable;
+
+namespace {
+
+constexpr char kSymbols[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+
+Portable random_progress(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    Portable p;
+    int density = pick(4);
+    for (int key = 10; key <= 339; ++key) {
+        if (density == 1 && key < 10 + pick(330)) p.guessed.insert(key);
+        if (density >= 2 && pick(density) == 0) p.guessed.insert(key);
+        if (pick(20) == 0) p.wrong_removed.insert(key);
+        if (pick(15) == 0) p.revealed[key] = 1 + pick(16);
+    }
+    p.coins = pick(3) == 0 ? pick(1 << 30) : pick(500);
+    const char* locales[] = {"", "en", "ar", "pt-BR", "zh"};
+    p.locale = locales[pick(5)];
+    p.daily.best_kept = pick(400);
+    progress::Day d = progress::day_from_civil(2026, 1, 1) - pick(2000);
+    for (int i = pick(60); i > 0; --i) {
+        d += 1 + pick(3);
+        progress::DailyEntry e;
+        for (int k = 1 + pick(5); k > 0; --k)
+            e.marks += pick(2) ? 'S' : 'M';
+        if (e.finished() && pick(4))
+            e.finished_at =
+                progress::WallTime{d * 86400 + pick(86400) - 12 * 3600, (pick(57) - 24) * 900};
+        p.daily.days[d] = e;
+    }
+    return p;
+}
+
+Portable rich() {
+    std::mt19937 rng(7);
+    Portable p;
+    while (p.daily.days.size() < 10 || p.guessed.size() < 40)
+        p = random_progress(rng);
+    return p;
+}
+
+std::string plain(const std::string& code) {
+    std::string out;
+    for (char c : code)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// The code of given bytes, built from the format description: CRC-32 after the bytes, then
+// Crockford's base32.
+std::string code_of(std::vector<uint8_t> bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(c >> (8 * i)));
+    std::string out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (uint8_t b : bytes) {
+        acc = (acc << 8) | b;
+        bits += 8;
+        while (bits >= 5) {
+            out += kSymbols[(acc >> (bits - 5)) & 31];
+            bits -= 5;
+        }
+    }
+    if (bits) out += kSymbols[(acc << (5 - bits)) & 31];
+    return out;
+}
+
+TEST(TransferCode, RandomProgressComesBackWhole) {
+    std::mt19937 rng(20260301);
+    for (int i = 0; i < 300; ++i) {
+        Portable p = random_progress(rng);
+        std::string code = progress::export_code(p);
+        auto back = progress::read_code(code);
+        ASSERT_TRUE(back.progress) << code;
+        EXPECT_EQ(*back.progress, p) << code;
+    }
+}
+
+TEST(TransferCode, GroupedForReadingAndForgivingWhenTyped) {
+    std::string code = progress::export_code(rich());
+    for (size_t i = 4; i < code.size(); i += 5)
+        EXPECT_EQ(code[i], ' ');
+    std::string typed;
+    for (char c : plain(code))
+        typed += static_cast<char>(c == '0' ? 'o' : c == '1' ? 'l' : std::tolower(c));
+    EXPECT_EQ(progress::read_code(" " + typed + "\n").progress, rich());
+    // A fresh player's code stays short enough to read aloud.
+    EXPECT_LE(progress::export_code(Portable{}).size(), 48u);
+}
+
+TEST(TransferCode, EverySingleCharacterTypoIsCaught) {
+    std::string code = plain(progress::export_code(rich()));
+    for (size_t i = 0; i < code.size(); ++i) {
+        for (char s : std::string(kSymbols)) {
+            if (s == code[i]) continue;
+            std::string typo = code;
+            typo[i] = s;
+            auto r = progress::read_code(typo);
+            ASSERT_FALSE(r.progress) << "position " << i << " as " << s;
+        }
+        std::string dropped = code;
+        dropped.erase(i, 1);
+        ASSERT_FALSE(progress::read_code(dropped).progress) << "dropped " << i;
+        std::string doubled = code;
+        doubled.insert(i, 1, code[i]);
+        ASSERT_FALSE(progress::read_code(doubled).progress) << "doubled " << i;
+    }
+}
+
+TEST(TransferCode, CutCodesAreRefusedAsIncomplete) {
+    std::string code = plain(progress::export_code(rich()));
+    for (size_t n = 1; n < code.size(); ++n) {
+        auto r = progress::read_code(code.substr(0, n));
+        ASSERT_FALSE(r.progress) << n;
+        // Past the header a cut is told as one; a cut inside the check reads as a typo.
+        if (n >= 8 && n + 8 < code.size()) {
+            EXPECT_EQ(r.error, CodeError::Truncated) << n;
+        }
+    }
+}
+
+TEST(TransferCode, RefusalsGiveTheirReason) {
+    std::string code = progress::export_code(rich());
+    struct Case {
+        std::string text;
+        CodeError error;
+    };
+    std::vector<uint8_t> newer = {0xA7, 2, 3, 0, 1, 2, 3};
+    std::vector<uint8_t> junk_body = {0xA7, 1, 3, 0, 9, 9, 9};
+    std::vector<uint8_t> key_past_end = {0xA7, 1, 5, 0, 0, 1, 255, 1, 0};
+    const std::vector<Case> cases = {
+        {"", CodeError::Empty},
+        {" - - ", CodeError::Empty},
+        {"https://example.com/", CodeError::Foreign},
+        {"ZZZZ-ZZZZ-ZZZZ", CodeError::Foreign},
+        {code.substr(0, 12) + "U" + code.substr(12), CodeError::Mistyped},
+        {code_of(newer), CodeError::Newer},
+        {code_of(junk_body), CodeError::Invalid},
+        {code_of(key_past_end), CodeError::Invalid},
+        {std::string(7000, 'A'), CodeError::Foreign},
+    };
+    for (const Case& c : cases) {
+        auto r = progress::read_code(c.text);
+        EXPECT_FALSE(r.progress) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+    }
+    EXPECT_STREQ(progress::reason_key(CodeError::Newer), "transfer.error_newer");
+}
+
+class TransferMerge : public ::testing::Test {
+  protected:
+    headless::MemoryFiles files;
+    headless::FixedDevice device;
+    headless::RecordingConsole console;
+    progress::SaveSystem save{files, device, console, fixtures::record()};
+    progress::DailyHistory daily;
+    const std::vector<std::string> languages{"en", "ar", "it"};
+
+    static progress::WallTime at(progress::Day d) { return {d * 86400 + 43200, 0}; }
+};
+
+TEST_F(TransferMerge, TableOfBothSides) {
+    const progress::Day d0 = progress::day_from_civil(2026, 3, 1);
+    struct Case {
+        const char* what;
+        std::function<void(progress::SaveSystem&, progress::DailyHistory&)> here;
+        std::function<void(Portable&)> code;
+        std::function<void(const progress::SaveSystem&, const progress::DailyHistory&,
+                           const progress::MergeReport&)>
+            check;
+    };
+    const std::vector<Case> cases = {
+        {"guessed is the union",
+         [](auto& s, auto&) {
+             s.set_player_field(10, "INDOVINATO", "true");
+             s.set_player_field(11, "INDOVINATO", "true");
+         },
+         [](Portable& p) {
+             p.guessed = {11, 12, 13};
+         },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.count_guessed(), 4);
+             EXPECT_EQ(r.players_added, 2);
+         }},
+        {"coins the larger, either side", [](auto& s, auto&) { s.set_coins(300); },
+         [](Portable& p) { p.coins = 120; },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.coins(), 300);
+             EXPECT_EQ(r.coins_gained, 0);
+         }},
+        {"coins from the code when larger", [](auto& s, auto&) { s.set_coins(40); },
+         [](Portable& p) { p.coins = 120; },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.coins(), 120);
+             EXPECT_EQ(r.coins_gained, 80);
+         }},
+        {"hints per player the larger",
+         [](auto& s, auto&) {
+             s.set_player_field(20, "singole_comprate", 3);
+             s.set_player_field(21, "singole_comprate", 1);
+         },
+         [](Portable& p) {
+             p.revealed = {{20, 2}, {21, 4}};
+             p.wrong_removed = {22};
+         },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.letters_bought(20), 3);
+             EXPECT_EQ(s.letters_bought(21), 4);
+             EXPECT_TRUE(s.wrong_letters_removed(22));
+             EXPECT_EQ(r.hints_added, 4);
+             EXPECT_EQ(r.players_added, 0);
+         }},
+        {"a count past the surname is cut to it and guesses the player", [](auto&, auto&) {},
+         [](Portable& p) {
+             p.revealed = {{10, 16}};
+         },
+         [](auto& s, auto&, auto& r) {
+             // The fixture's surnames are "SURNAME" and the key: 9 letters here.
+             EXPECT_EQ(s.letters_bought(10), 9);
+             EXPECT_TRUE(s.is_guessed(10));
+             EXPECT_EQ(r.players_added, 1);
+         }},
+        {"language only where none was chosen", [](auto& s, auto&) { s.set_locale("it"); },
+         [](Portable& p) { p.locale = "ar"; },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.locale(), "it");
+             EXPECT_FALSE(r.language_set);
+         }},
+        {"language from the code on a new device", [](auto&, auto&) {},
+         [](Portable& p) { p.locale = "ar"; },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.locale(), "ar");
+             EXPECT_TRUE(r.language_set);
+         }},
+        {"a language this game does not offer is left out", [](auto&, auto&) {},
+         [](Portable& p) { p.locale = "xx"; },
+         [](auto& s, auto&, auto& r) {
+             EXPECT_EQ(s.locale(), "");
+             EXPECT_FALSE(r.changed());
+         }},
+        {"daily history the union, a finished date never replaced",
+         [d0](auto&, auto& h) {
+             for (char m : std::string("SSSSS"))
+                 h.record_answer(d0, m == 'S', at(d0));
+             h.record_answer(d0 + 1, true, at(d0 + 1));
+         },
+         [d0](Portable& p) {
+             for (char m : std::string("MMMMM")) {
+                 p.daily.record_answer(d0, m == 'S', at(d0));
+                 p.daily.record_answer(d0 + 1, m == 'S', at(d0 + 1));
+                 p.daily.record_answer(d0 + 2, m == 'S', at(d0 + 2));
+             }
+         },
+         [d0](auto&, auto& h, auto& r) {
+             EXPECT_EQ(h.entry(d0)->marks, "SSSSS");
+             // Two different first answers: this device's own run stands.
+             EXPECT_EQ(h.entry(d0 + 1)->marks, "S");
+             EXPECT_EQ(h.entry(d0 + 2)->marks, "MMMMM");
+             EXPECT_EQ(r.dailies_added, 1);
+             // The other device had three in a row, which this history alone cannot show.
+             EXPECT_EQ(h.best_streak(), 3);
+         }},
+        {"a partial date goes on with the code's further answers",
+         [d0](auto&, auto& h) { h.record_answer(d0, false, at(d0)); },
+         [d0](Portable& p) {
+             for (char m : std::string("MSSSS"))
+                 p.daily.record_answer(d0, m == 'S', at(d0));
+         },
+         [d0](auto&, auto& h, auto& r) {
+             EXPECT_EQ(h.entry(d0)->marks, "MSSSS");
+             EXPECT_EQ(r.dailies_added, 1);
+         }},
+        {"the longer streak kept", [](auto&, auto& h) { h.best_kept = 3; },
+         [](Portable& p) { p.daily.best_kept = 12; },
+         [](auto&, auto& h, auto&) { EXPECT_EQ(h.best_streak(), 12); }},
+        {"the same progress changes nothing",
+         [](auto& s, auto&) {
+             s.set_player_field(30, "INDOVINATO", "true");
+             s.set_coins(100);
+         },
+         [](Portable& p) {
+             p.guessed = {30};
+             p.coins = 100;
+         },
+         [](auto&, auto&, auto& r) { EXPECT_FALSE(r.changed()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress::SaveSystem s(files, device, console, fixtures::record());
+        progress::DailyHistory h;
+        c.here(s, h);
+        Portable p;
+        p.coins = 0;
+        c.code(p);
+        auto read = progress::read_code(progress::export_code(p));
+        ASSERT_TRUE(read.progress);
+        auto report = progress::merge(s, h, *read.progress, languages);
+        c.check(s, h, report);
+    }
+}
+
+TEST_F(TransferMerge, PortableOfTheRecordCarriesItsProgress) {
+    save.set_player_field(15, "INDOVINATO", "true");
+    save.set_player_field(16, "VIAFALSE", "true");
+    save.set_player_field(17, "singole_comprate", 2);
+    save.set_coins(77);
+    save.set_locale("ar");
+    daily.record_answer(progress::day_from_civil(2026, 3, 1), true, {0, 0});
+    Portable p = progress::portable_of(save, daily);
+    EXPECT_EQ(p.guessed, std::set<int>{15});
+    EXPECT_EQ(p.wrong_removed, std::set<int>{16});
+    EXPECT_EQ(p.revealed, (std::map<int, int>{{17, 2}}));
+    EXPECT_EQ(p.coins, 77);
+    EXPECT_EQ(p.locale, "ar");
+    EXPECT_EQ(p.daily, daily);
+}
+
+}  // namespace
