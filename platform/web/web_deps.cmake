@@ -10,12 +10,26 @@ endif()
 string(STRIP "${QUIZ_WEB_DEPS_OUT}" QUIZ_WEB_DEPS_OUT)
 string(REGEX REPLACE ".*\n" "" QUIZ_WEB_DEPS "${QUIZ_WEB_DEPS_OUT}")
 message(STATUS "Web dependencies: ${QUIZ_WEB_DEPS}")
-list(APPEND CMAKE_FIND_ROOT_PATH ${QUIZ_WEB_DEPS})
-set(ENV{PKG_CONFIG_LIBDIR} ${QUIZ_WEB_DEPS}/lib/pkgconfig)
+
+# libqrencode for the transfer code's QR, built apart (tools/web/build_qrencode.sh).
+execute_process(
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/build_qrencode.sh
+  OUTPUT_VARIABLE QUIZ_WEB_QRENCODE_OUT
+  RESULT_VARIABLE QUIZ_WEB_QRENCODE_RESULT)
+if(NOT QUIZ_WEB_QRENCODE_RESULT EQUAL 0)
+  message(FATAL_ERROR "tools/web/build_qrencode.sh failed")
+endif()
+string(STRIP "${QUIZ_WEB_QRENCODE_OUT}" QUIZ_WEB_QRENCODE_OUT)
+string(REGEX REPLACE ".*\n" "" QUIZ_WEB_QRENCODE "${QUIZ_WEB_QRENCODE_OUT}")
+
+list(APPEND CMAKE_FIND_ROOT_PATH ${QUIZ_WEB_DEPS} ${QUIZ_WEB_QRENCODE})
+set(ENV{PKG_CONFIG_LIBDIR} "${QUIZ_WEB_DEPS}/lib/pkgconfig:${QUIZ_WEB_QRENCODE}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 # A new prefix (other versions) is asked again, not taken from the cache.
 unset(__pkg_config_checked_SODIUM CACHE)
 unset(pkgcfg_lib_SODIUM_sodium CACHE)
+unset(__pkg_config_checked_QRENCODE CACHE)
+unset(pkgcfg_lib_QRENCODE_qrencode CACHE)
 
 # nlohmann-json is header-only: Debian's headers, and no other host header, in the include path.
 set(QUIZ_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
