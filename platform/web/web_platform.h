@@ -1,6 +1,7 @@
 #pragma once
 // Every service of the browser build, owned in one place. What the desktop does the same
-// way (clock, input, drawing, text, sound, languages) is platform/sdl's own code.
+// way (clock, calendar, input, text input, drawing, text, sound, languages) is platform/sdl's
+// own code.
 
 #include <string>
 
@@ -10,11 +11,13 @@
 #include "platform/sdl/no_ads.h"
 #include "platform/sdl/sdl_app_control.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/std_console.h"
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/web/fetch_http.h"
 #include "platform/web/web_assets.h"
 #include "platform/web/web_browser.h"
+#include "platform/web/web_clipboard.h"
 #include "platform/web/web_device_id.h"
 #include "platform/web/web_files.h"
 
@@ -53,8 +56,12 @@ struct WebPlatform {
     NoAds ads;
     SdlAppControl control;
     TtfFonts fonts{assets};
-    Platform platform{clock,   random,  files, device, assets,  sound,
-                      browser, console, http,  ads,    control, fonts};
+    // Emscripten's localtime follows the browser's zone; SDL's text input takes the keyboard.
+    SystemCalendar calendar;
+    WebClipboard clipboard;
+    SdlTextInput text_input;
+    Platform platform{clock, random, files,   device, assets,   sound,     browser,   console,
+                      http,  ads,    control, fonts,  calendar, clipboard, text_input};
 };
 
 }  // namespace platform
