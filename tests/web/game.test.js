@@ -517,3 +517,38 @@ test('a portrait pack that cannot be fetched leaves no screen stuck, and comes w
     b.remove();
   }
 });
+
+test('the transfer code: Copy reaches the browser clipboard, the field takes typed keys and Paste', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await b.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Options');
+    await q.tap(page, 'Transfer');
+    await wait(300);
+    const text = async (name) => (await q.describe(page)).controls.find((c) => c.name === name).text;
+    const code = await text('ExportCode');
+    assert.match(code, /^MW/);
+    await q.tap(page, 'ExportCopy');
+    await page.waitForFunction((c) => navigator.clipboard.readText().then((t) => t === c), code,
+      { timeout: 5000, polling: 200 });
+    await q.tap(page, 'ImportField');
+    await page.keyboard.type('mw');
+    await wait(200);
+    assert.equal(await text('ImportField'), 'mw');
+    await page.keyboard.press('Backspace');
+    await wait(200);
+    assert.equal(await text('ImportField'), 'm');
+    // Paste puts the copied code in place of what was typed.
+    await q.tap(page, 'ImportPaste');
+    await wait(200);
+    assert.equal(await text('ImportField'), code);
+    await q.shot(page, 'transfer_panel');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
