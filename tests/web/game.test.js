@@ -552,3 +552,31 @@ test('the transfer code: Copy reaches the browser clipboard, the field takes typ
     b.remove();
   }
 });
+
+test("the daily's date follows the browser's time zone", async () => {
+  // 25 hours apart: the two zones never share a local date.
+  const dates = [];
+  for (const timezoneId of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
+    const b = await q.launch({ contextOptions: { timezoneId } });
+    await q.routeProbe(b.context);
+    try {
+      const page = await q.open(b.context, server.url);
+      await q.tap(page, 'Ok');
+      await q.waitScreen(page, 'MainMenu');
+      await q.tap(page, 'Play');
+      await q.tap(page, 'Daily');
+      await wait(300);
+      for (let i = 0; i < 5 && !(await visible(page, 'DailyResults')); i++) {
+        await q.tap(page, 'Pass');
+        await wait(400);
+      }
+      assert.ok(await visible(page, 'DailyResults'), 'five passes end the daily');
+      dates.push((await q.describe(page)).controls.find((c) => c.name === 'DailyDate').text);
+    } finally {
+      await b.close();
+      b.remove();
+    }
+  }
+  assert.ok(dates[0] && dates[1]);
+  assert.notEqual(dates[0], dates[1]);
+});
