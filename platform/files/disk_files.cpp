@@ -371,6 +371,16 @@ FileResult DiskFiles::rename(const std::string& from, const std::string& to) {
     if (!plain_name(from)) return not_plain(from);
     if (!plain_name(to)) return not_plain(to);
     if (FileResult r = claim(); !r.ok()) return r;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither RENAME_NOREPLACE nor hard links; one thread and
+    // one tab on the folder (a Web Lock) leave nothing to take the name between look and move.
+    struct stat taken {};
+    if (::fstatat(dir_fd_, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return failure(EEXIST, "move " + from + " to " + to);
+    if (::renameat(dir_fd_, from.c_str(), dir_fd_, to.c_str()) != 0)
+        return failure(errno, "move " + from + " to " + to);
+    return {};
+#else
     if (::renameat2(dir_fd_, from.c_str(), dir_fd_, to.c_str(), RENAME_NOREPLACE) == 0) {
         ::fsync(dir_fd_);
         return {};
@@ -382,6 +392,7 @@ FileResult DiskFiles::rename(const std::string& from, const std::string& to) {
     ::unlinkat(dir_fd_, from.c_str(), 0);
     ::fsync(dir_fd_);
     return {};
+#endif
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__  // the browser build's audio is the page's, not ALSA
 #include <alsa/asoundlib.h>
+#endif
 
 namespace platform {
 
@@ -10,15 +12,19 @@ namespace {
 
 constexpr int kChannels = 16;
 
+#ifndef __EMSCRIPTEN__
 // alsa-lib writes a line per device it fails to open; the game says once that sound is off.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 }  // namespace
 
 void MixerSound::start() {
     if (started_) return;
     started_ = true;
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(quiet_alsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         console_.err(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");

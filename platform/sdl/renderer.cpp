@@ -143,6 +143,11 @@ Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const
     update_view();
 }
 
+void Renderer::forget_textures() {
+    textures_->clear();
+    last_hash_ = 0;
+}
+
 void Renderer::set_window_icon() {
     auto bytes = icon_.empty() ? std::nullopt : assets_.read(icon_);
     if (!bytes) return;

@@ -51,6 +51,8 @@ class Renderer {
         last_hash_ = 0;
         free_bitmaps();
     }
+    // Faces or images arrived that earlier frames were drawn without: nothing drawn is kept.
+    void forget_textures();
     // Window coordinates to canvas units, through the letterbox.
     ui::Vec2 to_canvas(float wx, float wy) const;
     SDL_Window* window() const { return window_; }

@@ -105,7 +105,14 @@ SDL_Surface* decode(const std::string& bytes, const TextureCache::DrawnSize& dra
     SDL_Point size =
         drawn_size ? texture_size(w, h, drawn_size(static_cast<float>(w), static_cast<float>(h)))
                    : SDL_Point{w, h};
-    if (size.x < w || size.y < h) {
+#ifdef __EMSCRIPTEN__
+    // In wasm, shrinking an image drawn near its own size costs more of the first frame than
+    // the few pixels save; the GPU scales it instead.
+    bool worth = pixel_art || size.x * 4 < w * 3 || size.y * 4 < h * 3;
+#else
+    bool worth = true;
+#endif
+    if (worth && (size.x < w || size.y < h)) {
         SDL_Surface* small =
             pixel_art ? shrink_nearest(own, size.x, size.y) : shrink_linear(own, size.x, size.y);
         if (small) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/sdl/text_shaping.h"
@@ -44,6 +45,16 @@ bool TtfFonts::load_face(const std::string& file) {
     auto& slot = faces_[file];
     if (bytes && !bytes->empty()) slot = std::make_unique<std::string>(std::move(*bytes));
     return slot != nullptr;
+}
+
+void TtfFonts::forget_missing() {
+    for (auto it = fonts_.begin(); it != fonts_.end();)
+        it = it->second ? std::next(it) : fonts_.erase(it);
+    for (auto it = faces_.begin(); it != faces_.end();)
+        it = it->second ? std::next(it) : faces_.erase(it);
+    blocks_.clear();
+    provided_.clear();
+    images_.clear();
 }
 
 TTF_Font* TtfFonts::font(const std::string& file, int px) {

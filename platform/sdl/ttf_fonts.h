@@ -58,6 +58,9 @@ class TtfFonts : public Fonts {
     // Closes every sized font, and with them their glyph caches; what is drawn or measured
     // next opens its sizes again from the faces kept in memory. For a screen change.
     void close_sizes();
+    // Faces that could not be read are tried again, and what was measured without them is
+    // measured again (for assets that arrive later, as on the web).
+    void forget_missing();
     // How often face files were read; each face once.
     int face_reads() const { return face_reads_; }
 

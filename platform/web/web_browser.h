@@ -1,0 +1,14 @@
+#pragma once
+// Web addresses open in a new tab, which gets no handle on this one (noopener). Which
+// addresses may open is the game's rule, checked before one reaches here.
+
+#include "platform/services.h"
+
+namespace platform {
+
+class WebBrowser : public Browser {
+  public:
+    void open_url(const std::string& url) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/web/web_files.h"
+
+#include <emscripten.h>
+
+namespace platform {
+
+namespace {
+
+// The sync itself lives in the page (pre.js), which also flushes on visibilitychange.
+void request_sync() {
+    EM_ASM({ Module.quizSync.request(); });
+}
+
+}  // namespace
+
+SyncState WebFiles::state() {
+    return static_cast<SyncState>(EM_ASM_INT({ return Module.quizSync.stateCode(); }));
+}
+
+FileResult WebFiles::remove(const std::string& name) {
+    FileResult r = disk_.remove(name);
+    if (r.ok()) request_sync();
+    return r;
+}
+
+FileResult WebFiles::write_atomic(const std::string& name, std::string_view bytes) {
+    bool refusing = state() == SyncState::Failed;
+    FileResult r = disk_.write_atomic(name, bytes);
+    // Tried again either way: a storage that has room again keeps this write.
+    if (r.ok()) request_sync();
+    if (r.ok() && refusing)
+        return {FileProblem::Failed,
+                "write " + name + ": the browser's storage refused the last save"};
+    return r;
+}
+
+FileResult WebFiles::rename(const std::string& from, const std::string& to) {
+    FileResult r = disk_.rename(from, to);
+    if (r.ok()) request_sync();
+    return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The game in the browser: the web platform's services, the same App and renderer as the
+// desktop, and the frame loop on the browser's animation frames.
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "game/game.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/renderer.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+
+class AppInput : public platform::InputSink {
+  public:
+    explicit AppInput(shell::App& app) : app_(app) {}
+    void pointer_down(float x, float y) override { app_.pointer_down(x, y); }
+    void pointer_move(float x, float y) override { app_.pointer_move(x, y); }
+    void pointer_up(float x, float y) override { app_.pointer_up(x, y); }
+    void key(const std::string& name) override { app_.key(name); }
+    // Into a text field that has the keyboard; otherwise letters press tiles.
+    void text(const char* utf8) override {
+        if (app_.typing()) {
+            app_.text(utf8);
+            return;
+        }
+        for (auto& k : platform::letter_keys(utf8))
+            app_.key(k);
+    }
+
+  private:
+    shell::App& app_;
+};
+
+struct WebGame {
+    platform::WebPlatform web;
+    game::Game app{web.platform};
+    platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas, app.screens().theme()};
+    AppInput sink{app};
+    platform::Input input{renderer, sink};
+    const ui::Screen* shown_screen = nullptr;
+    // The screen's own loading overlay, shown while an asset it asked for is on its way.
+    ui::Control* holding = nullptr;
+    bool holding_was_visible = false;
+    bool left = false;
+};
+
+WebGame* running = nullptr;
+
+bool page_hidden() {
+    return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0;
+}
+
+// Quit on the web: the game stops and the page shows its "thanks for playing" panel, from
+// which the player can start again.
+void leave(WebGame& g) {
+    g.left = true;
+    emscripten_cancel_main_loop();
+    EM_ASM({ Module.quizLeft(); });
+}
+
+// While an asset the screen needs is on its way, the game waits under its loading overlay;
+// a screen without one goes on and is drawn again when the asset is here.
+bool wait_for_assets(WebGame& g, ui::Screen& screen) {
+    bool waiting = g.web.assets.waiting();
+    if (waiting && !g.holding) {
+        if (ui::Control* loading = screen.find("Loading")) {
+            g.holding = loading;
+            g.holding_was_visible = loading->visible;
+            loading->visible = true;
+        }
+    }
+    if (g.web.assets.take_arrivals()) {
+        g.web.fonts.forget_missing();
+        g.renderer.forget_textures();
+    }
+    if (!waiting && g.holding) {
+        g.holding->visible = g.holding_was_visible;
+        g.holding = nullptr;
+    }
+    return g.holding != nullptr;
+}
+
+void frame() {
+    WebGame& g = *running;
+    SDL_Event e;
+    bool held_back = g.holding != nullptr;
+    while (SDL_PollEvent(&e)) {
+        // No press starts while the game waits for an asset under its overlay; a release
+        // still ends one that began before.
+        bool starts = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                      e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
+        if (!(held_back && starts)) g.input.handle(e);
+    }
+    ui::Screen* before = g.app.screen();
+    if (!(before && wait_for_assets(g, *before))) g.app.frame();
+    if (g.web.control.quit_requested()) {
+        leave(g);
+        return;
+    }
+    g.web.fonts.prefer_japanese(g.app.translator().language() == "ja");
+    ui::Screen* screen = g.app.screen();
+    if (!screen) return;
+    if (screen != g.shown_screen) {
+        g.renderer.screen_changed();
+        g.shown_screen = screen;
+        g.holding = nullptr;
+    }
+    // The browser stops animation frames for a hidden tab; a last one drawn there is waste.
+    if (page_hidden()) return;
+    const ui::Control* held = nullptr;
+    if (g.input.held()) {
+        ui::Control* at_down = g.app.hit(g.input.down_at().x, g.input.down_at().y);
+        if (at_down && at_down == g.app.hit(g.input.now_at().x, g.input.now_at().y)) held = at_down;
+    }
+    auto shown = [&g](const ui::Control& c) { return g.app.shown_text(c); };
+    bool first = g.renderer.frames_drawn() == 0;
+    g.renderer.draw(screen->root(), shown, held);
+    if (first && g.renderer.frames_drawn() == 1) {
+        EM_ASM({ Module.quizFirstFrame(); });
+        // What the first frame does not need comes after it.
+        g.web.sound.start();
+        g.web.assets.prefetch("assets/pg.zip");
+    }
+}
+
+void describe(nlohmann::json& out, ui::Control& c, shell::App& app) {
+    if (!c.visible) return;
+    if (!c.name.empty())
+        out.push_back({{"name", c.name},
+                       {"kind", ui::kind_name(c.kind)},
+                       {"text", app.shown_text(c)},
+                       {"disabled", c.disabled},
+                       {"x", c.rect.x},
+                       {"y", c.rect.y},
+                       {"w", c.rect.w},
+                       {"h", c.rect.h}});
+    for (auto& k : c.children())
+        describe(out, *k, app);
+}
+
+}  // namespace
+
+extern "C" {
+
+// What the screen shows, for the page's own tests: the screen's name and each visible named
+// control with its canvas rectangle and shown text. It tells nothing the screen does not.
+EMSCRIPTEN_KEEPALIVE const char* quiz_describe() {
+    static std::string text;
+    nlohmann::json out = nlohmann::json::object();
+    if (running && !running->left && running->app.screen()) {
+        ui::Screen& s = *running->app.screen();
+        out["screen"] = s.name();
+        out["controls"] = nlohmann::json::array();
+        describe(out["controls"], s.root(), running->app);
+    }
+    text = out.dump();
+    return text.c_str();
+}
+
+// The letterbox, so a page can turn canvas units into its own pixels.
+EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
+    static std::string text;
+    if (!running) return "{}";
+    ui::Vec2 origin = running->renderer.to_canvas(0, 0);
+    ui::Vec2 unit = running->renderer.to_canvas(1000, 1000);
+    text = nlohmann::json{{"x0", origin.x},
+                          {"y0", origin.y},
+                          {"per1000x", unit.x - origin.x},
+                          {"per1000y", unit.y - origin.y}}
+               .dump();
+    return text.c_str();
+}
+}
+
+int main() {
+    try {
+        running = new WebGame();
+        running->app.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "surname-quiz: %s\n", e.what());
+        EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
+        return 1;
+    }
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

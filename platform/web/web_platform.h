@@ -1,0 +1,67 @@
+#pragma once
+// Every service of the browser build, owned in one place. What the desktop does the same
+// way (clock, calendar, input, text input, drawing, text, sound, languages) is platform/sdl's
+// own code.
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/clock_random.h"
+#include "platform/sdl/mixer_sound.h"
+#include "platform/sdl/no_ads.h"
+#include "platform/sdl/sdl_app_control.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_desktop.h"
+#include "platform/sdl/std_console.h"
+#include "platform/sdl/ttf_fonts.h"
+#include "platform/web/fetch_http.h"
+#include "platform/web/web_assets.h"
+#include "platform/web/web_browser.h"
+#include "platform/web/web_clipboard.h"
+#include "platform/web/web_device_id.h"
+#include "platform/web/web_files.h"
+
+namespace platform {
+
+// The save folder, mounted on IDBFS by the page before the game starts.
+inline constexpr const char* kWebSaveDir = "/save";
+
+struct WebSdlSession {
+    WebSdlSession();
+    ~WebSdlSession();
+    WebSdlSession(const WebSdlSession&) = delete;
+    WebSdlSession& operator=(const WebSdlSession&) = delete;
+};
+
+// The probe's time limit and the web's own probe address, from assets/settings.json.
+struct WebProbe {
+    long timeout_ms = 10000;
+    std::string address;
+};
+WebProbe web_probe(const Assets& assets);
+
+struct WebPlatform {
+    WebPlatform();
+
+    WebSdlSession session;
+    StdConsole console;
+    SdlClock clock;
+    ClockRandom random{clock};
+    WebAssets assets;
+    WebFiles files{kWebSaveDir};
+    WebDeviceId device{files};
+    MixerSound sound{assets, console};
+    WebBrowser browser;
+    FetchHttp http;
+    NoAds ads;
+    SdlAppControl control;
+    TtfFonts fonts{assets};
+    // Emscripten's localtime follows the browser's zone; SDL's text input takes the keyboard.
+    SystemCalendar calendar;
+    WebClipboard clipboard;
+    SdlTextInput text_input;
+    Platform platform{clock, random, files,   device, assets,   sound,     browser,   console,
+                      http,  ads,    control, fonts,  calendar, clipboard, text_input};
+};
+
+}  // namespace platform

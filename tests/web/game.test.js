@@ -1,0 +1,582 @@
+// The web build in Debian's chromium in a phone profile, driven by real taps through the
+// page. Every screen it passes is kept as build/screenshots/web_<name>.png.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import * as q from './lib.js';
+
+const record = JSON.parse(readFileSync(path.join(q.repo, 'assets/default_record.json'), 'utf8'));
+let server;
+before(async () => { server = await q.serve(); });
+after(() => server.stop());
+
+const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function visible(page, name) {
+  return ((await q.describe(page)).controls || []).some((c) => c.name === name);
+}
+
+// From the menu to the level's first player, as a player taps there.
+async function openPlayer(page, level = '1', player = '0') {
+  await q.tap(page, 'Play');
+  await q.tap(page, 'Levels');
+  await q.waitScreen(page, 'Levels');
+  await q.tap(page, level);
+  await q.waitScreen(page, 'SingleLvl');
+  await settled(page);
+  await q.tap(page, player);
+  await q.waitScreen(page, 'Player');
+  await settled(page);
+}
+
+// The portrait pack may still be on its way: the screen waits under its loading overlay, and
+// takes no press meanwhile.
+async function settled(page) {
+  const calm = () => {
+    const lazy = Module.quizLazy;
+    const inFlight = Object.keys(lazy.started).some((p) => !lazy.arrived[p]);
+    return !inFlight && !JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'Loading');
+  };
+  // Calm over two frames: a fetch asked for by a screen just opened shows its overlay on the
+  // next frame.
+  for (let i = 0; i < 2; i++) {
+    await page.waitForFunction(calm, null, { timeout: 30000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+  await page.waitForFunction(calm, null, { timeout: 30000 });
+}
+
+// Taps the tiles of the surname into the empty slots, left to right.
+async function spell(page, surname) {
+  for (let guard = 0; guard < 40; guard++) {
+    const controls = (await q.describe(page)).controls;
+    const slots = controls.filter((c) => /^ButtonU\d+$/.test(c.name))
+      .sort((a, b) => Number(a.name.slice(7)) - Number(b.name.slice(7)));
+    const empty = slots.findIndex((s) => s.text === '');
+    if (empty < 0) return;
+    const letter = [...surname][empty];
+    const tile = controls.find((c) => /^ButtonD\d+$/.test(c.name) && c.text === letter && !c.disabled);
+    assert.ok(tile, `a tile for ${letter}`);
+    await q.tap(page, tile.name, { text: letter });
+  }
+  assert.fail('the slots never filled');
+}
+
+async function coins(page) {
+  return Number((await q.control(page, 'CoinLabel')).text);
+}
+
+test('first run, a hint, a solved player; kept over a reload and a new browser', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    let page = await q.open(b.context, server.url);
+    assert.equal(await q.screenName(page), 'Splash');
+    assert.ok(await visible(page, 'FirstRun'), 'the welcome panel');
+    await q.shot(page, 'welcome');
+    // A phone's browser holds audio until a gesture (headless chromium does not, so the
+    // context is held here as a phone holds it); the first tap unlocks it.
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext);
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.suspend()
+      .then(() => Module.SDL2.audioContext.state)), 'suspended');
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    await q.shot(page, 'menu');
+
+    await q.tap(page, 'Play');
+    await q.tap(page, 'Levels');
+    await q.waitScreen(page, 'Levels');
+    await q.shot(page, 'levels');
+    await q.tap(page, '1');
+    await q.waitScreen(page, 'SingleLvl');
+    await settled(page);
+    await q.shot(page, 'level');
+    await q.tap(page, '0');
+    await q.waitScreen(page, 'Player');
+    await settled(page);
+    await q.shot(page, 'player');
+
+    const start = await coins(page);
+    await q.tap(page, 'MettiUna');
+    assert.equal(await coins(page), start - 10, 'a reveal costs 10 coins');
+    assert.equal((await q.control(page, 'ButtonU0')).text, record['10'].SURNAME[0]);
+    await q.shot(page, 'hint');
+    await spell(page, record['10'].SURNAME);
+    await wait(500);
+    assert.ok(await visible(page, 'ContRisolto'), 'the solved panel');
+    await q.shot(page, 'solved');
+    // Stored when IndexedDB has it, not when memory does.
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await wait(300);
+    assert.ok(!(await visible(page, 'FirstRun')), 'no welcome panel on a later start');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    assert.equal(await coins(page), start - 10, 'the coins after a reload');
+    assert.ok(await visible(page, 'ContRisolto'), 'the player is still solved');
+    assert.equal((await q.control(page, 'SurnameRisolto')).text, record['10'].SURNAME);
+    await q.shot(page, 'player_solved_reload');
+    await b.close();
+
+    // A new browser on the same profile folder: the same storage.
+    const again = await q.launch({ dir: b.dir });
+    await q.routeProbe(again.context);
+    try {
+      page = await q.open(again.context, server.url);
+      await wait(300);
+      assert.ok(!(await visible(page, 'FirstRun')));
+      await q.waitScreen(page, 'MainMenu');
+      await openPlayer(page);
+      assert.equal(await coins(page), start - 10, 'the coins in a new browser');
+    } finally {
+      await again.close();
+    }
+  } finally {
+    await b.context.close().catch(() => {});
+    b.remove();
+  }
+});
+
+test('a damaged save: the menu on a fresh record, the file kept aside at the next save, as on the desktop', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    let page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // Bytes that are no save at all, written where the save lives and synced to IndexedDB.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      FS.writeFile('/save/game-data.json', 'not a save at all');
+      FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+    }));
+    const errors = [];
+    page.on('console', (m) => errors.push(m.text()));
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    // As on the desktop: the menu on the record in memory, and the file kept until the next
+    // save puts it aside.
+    await q.waitScreen(page, 'MainMenu');
+    assert.ok(errors.some((t) => t.includes('Corrupted data!')), 'the damage is told');
+    await openPlayer(page);
+    assert.equal(await coins(page), 100, 'a fresh record');
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    const files = await page.evaluate(() => FS.readdir('/save'));
+    assert.ok(files.includes('game-data.json.unreadable'), 'the damaged file kept aside: ' + files);
+    assert.equal(await page.evaluate(() =>
+      new TextDecoder().decode(FS.readFile('/save/game-data.json.unreadable'))),
+      'not a save at all');
+    assert.ok(files.includes('game-data.json'), 'a new save written');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('offline: the offline screen, and the menu back by itself when online again', async () => {
+  const b = await q.launch();
+  const net = await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    net.offline = true;
+    await b.context.setOffline(true);
+    await q.waitScreen(page, 'NoConnection', 30000);
+    await q.shot(page, 'offline');
+    net.offline = false;
+    await b.context.setOffline(false);
+    await q.waitScreen(page, 'MainMenu', 30000);
+    // The probe asks with the page's own scheme: an https page may not fetch plain http.
+    assert.ok(net.urls.length > 0);
+    const scheme = new URL(server.url).protocol;
+    for (const u of net.urls) assert.equal(new URL(u).protocol, scheme, u);
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    const english = (await q.control(page, 'Play')).text;
+    await q.tap(page, 'Options');
+    await q.shot(page, 'options');
+    await q.tap(page, 'Language');
+    await wait(300);
+    await q.shot(page, 'languages');
+    const seen = new Set([english]);
+    for (const code of ['ar', 'hi', 'ja']) {
+      if (code !== 'ar') {
+        await q.tap(page, 'Options');
+        await q.tap(page, 'Language');
+      }
+      await q.tap(page, code);
+      // The options panel is back, in the new language; then the menu.
+      await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+        .controls.some((c) => c.name === 'Sound'));
+      await settled(page);
+      await q.tap(page, 'MainMenu');
+      const play = (await q.control(page, 'Play')).text;
+      assert.ok(!seen.has(play), `${code}: Play reads ${play}`);
+      seen.add(play);
+      if (code === 'ja') {
+        // The Japanese face is not in the first download; it came when first asked for.
+        await page.waitForFunction(() => Module.quizLazy &&
+          Module.quizLazy.arrived['assets/fonts/KosugiMaru-Regular.ttf']);
+        await wait(300);
+      }
+      await q.shot(page, `menu_${code}`);
+    }
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('the service worker: a second visit with the network cut still starts', async () => {
+  const b = await q.launch();
+  const net = await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!reg.active) return false;
+      const names = await caches.keys();
+      for (const n of names) {
+        const c = await caches.open(n);
+        if (await c.match('quiz.wasm') && await c.match('quiz.data') && await c.match('lazy/pg.zip')) return true;
+      }
+      return false;
+    }, null, { timeout: 30000, polling: 500 });
+    net.offline = true;
+    await b.context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    // No network, so the probe fails: the offline screen, as on the desktop.
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'NoConnection', 30000);
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('a second tab says the game is open elsewhere, writes nothing, and goes on when the first closes', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const first = await q.open(b.context, server.url);
+    await q.tap(first, 'Ok');
+    await q.waitScreen(first, 'MainMenu');
+    const second = await b.context.newPage();
+    await second.goto(server.url);
+    await second.waitForSelector('#other-tab:not([hidden])');
+    await wait(1000);
+    assert.equal(await second.evaluate(() => Module.quizFirstFrameAt), undefined, 'the second tab did not start');
+    assert.equal(await second.evaluate(() => Module.quizSync ? Module.quizSync.stored : 0), 0);
+    await second.screenshot({ path: path.join(q.shots, 'web_other_tab.png') });
+    await first.close();
+    await second.waitForFunction(() => Module.quizFirstFrameAt, null, { timeout: 30000 });
+    await second.waitForSelector('#other-tab', { state: 'hidden' });
+    // The first tab's choice is here: no welcome panel.
+    await wait(300);
+    assert.ok(!(await visible(second, 'FirstRun')));
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('landscape: the canvas is letterboxed, not cut', async () => {
+  const b = await q.launch({ contextOptions: { viewport: { width: 915, height: 412 },
+    screen: { width: 915, height: 412 } } });
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    const topLeft = await q.toPage(page, 0, 0);
+    const bottomRight = await q.toPage(page, 1080, 1920);
+    assert.ok(topLeft.y >= -0.5 && bottomRight.y <= 412.5, 'the whole height is shown');
+    assert.ok(topLeft.x > 100 && bottomRight.x < 815, 'bars at the sides');
+    const backing = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.ok(Math.abs(backing[0] - 915 * 2.6) <= 1 && Math.abs(backing[1] - 412 * 2.6) <= 1,
+      'sharp at the pixel ratio: ' + backing);
+    await q.shot(page, 'landscape');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('Quit leaves for the thanks panel, and Play again starts the game anew', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Quit');
+    await page.waitForSelector('#left:not([hidden])', { timeout: 10000 });
+    await q.shot(page, 'quit');
+    await page.tap('#again');
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('the service worker takes a new build when one is served', async () => {
+  const copy = mkdtempSync(path.join(tmpdir(), 'quiz-site-'));
+  cpSync(q.site, copy, { recursive: true });
+  const own = await q.serve(copy);
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+  try {
+    const page = await q.open(b.context, own.url);
+    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active &&
+      (await caches.keys()).length === 1, null, { polling: 300 });
+    const [old] = await cacheNames(page);
+    // A new build: its service worker names another cache.
+    for (const f of ['sw.js', 'sw.js.gz']) rmSync(path.join(copy, f), { force: true });
+    const sw = readFileSync(path.join(q.site, 'sw.js'), 'utf8');
+    writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const BUILD = '[^']*'/, "const BUILD = 'next'"));
+    await page.reload();
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === 'surname-quiz-next';
+    }, null, { timeout: 30000, polling: 300 });
+    assert.notEqual(old, 'surname-quiz-next');
+  } finally {
+    await b.close();
+    b.remove();
+    own.stop();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('a physical keyboard plays as on the desktop; the pause popup and the locked modes', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Play');
+    await q.tap(page, 'Random10');
+    await wait(300);
+    assert.ok(await visible(page, 'InfoGameModes'), 'the modes are locked at first');
+    await q.shot(page, 'modes_locked');
+    await page.keyboard.press('Escape');
+    await wait(300);
+    await openPlayer(page, '1', '1');
+    const surname = record['11'].SURNAME;
+    const slots = async () => (await q.describe(page)).controls
+      .filter((c) => /^ButtonU\d+$/.test(c.name)).map((c) => c.text).join('');
+    await page.keyboard.type(surname.slice(0, 3).toLowerCase());
+    await wait(200);
+    assert.equal(await slots(), surname.slice(0, 3));
+    await page.keyboard.press('Backspace');
+    await wait(200);
+    assert.equal(await slots(), surname.slice(0, 2));
+    await q.tap(page, 'PauseButton');
+    await wait(300);
+    assert.ok(await visible(page, 'PopupSettings'));
+    await q.shot(page, 'pause');
+    await q.tap(page, 'Resume');
+    await wait(300);
+    await page.keyboard.type(surname.slice(2).toLowerCase());
+    await wait(500);
+    assert.ok(await visible(page, 'ContRisolto'), 'solved from the keyboard');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('a sync the browser refuses is told as failed, and the next one that succeeds keeps it', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // The storage refuses, as a full disk or a revoked permission would.
+    await page.evaluate(() => {
+      window.realSyncfs = FS.syncfs;
+      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+    });
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'failed');
+    await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // That save was not reported as kept: the game says progress cannot be saved.
+    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'SaveNotice'), null, { timeout: 5000 });
+    await q.shot(page, 'save_notice');
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    assert.equal(await coins(page), 80, 'both reveals kept');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('two fingers at once: only the first finger presses', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    const tiles = (await q.describe(page)).controls.filter((c) => /^ButtonD\d+$/.test(c.name));
+    const [one, two] = tiles;
+    const a = await q.toPage(page, one.x + one.w / 2, one.y + one.h / 2);
+    const c = await q.toPage(page, two.x + two.w / 2, two.y + two.h / 2);
+    const cdp = await b.context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const p1 = { x: a.x, y: a.y, id: 1 }, p2 = { x: c.x, y: c.y, id: 2 };
+    await touch('touchStart', [p1]);
+    await touch('touchStart', [p1, p2]);
+    await touch('touchEnd', [p1]);
+    await touch('touchEnd', []);
+    await wait(300);
+    const slots = (await q.describe(page)).controls.filter((x) => /^ButtonU\d+$/.test(x.name));
+    assert.deepEqual(slots.map((s) => s.text).filter((t) => t !== ''), [one.text],
+      'one letter placed, the first finger\'s');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('the terms open in a new tab from the site itself, and the game stays', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    const opened = b.context.waitForEvent('page', { timeout: 10000 });
+    await q.tap(page, 'Terms');
+    const tab = await opened;
+    await tab.waitForLoadState('domcontentloaded').catch(() => {});
+    // The game's own page, published beside it (and so in the offline copy too).
+    assert.equal(tab.url(), server.url + 'terms.html');
+    assert.match(await tab.title(), /Surname Quiz/);
+    // The new tab has no handle on the game's.
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    assert.equal(await q.screenName(page), 'Splash');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('a portrait pack that cannot be fetched leaves no screen stuck, and comes when it can', async () => {
+  const b = await q.launch({ contextOptions: { serviceWorkers: 'block' } });
+  await q.routeProbe(b.context);
+  const cut = { on: true };
+  await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    // openPlayer waits for the loading overlay to go: it must go without the pack too.
+    await openPlayer(page);
+    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['assets/pg.zip'])));
+    assert.ok(await visible(page, 'ButtonD0'), 'the board is there to play');
+    cut.on = false;
+    await q.tap(page, 'BackButton');
+    await q.waitScreen(page, 'SingleLvl');
+    await settled(page);
+    await q.tap(page, '1');
+    await q.waitScreen(page, 'Player');
+    await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test('the transfer code: Copy reaches the browser clipboard, the field takes typed keys and Paste', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await b.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Options');
+    await q.tap(page, 'Transfer');
+    await wait(300);
+    const text = async (name) => (await q.describe(page)).controls.find((c) => c.name === name).text;
+    const code = await text('ExportCode');
+    assert.match(code, /^MW/);
+    await q.tap(page, 'ExportCopy');
+    await page.waitForFunction((c) => navigator.clipboard.readText().then((t) => t === c), code,
+      { timeout: 5000, polling: 200 });
+    await q.tap(page, 'ImportField');
+    await page.keyboard.type('mw');
+    await wait(200);
+    assert.equal(await text('ImportField'), 'mw');
+    await page.keyboard.press('Backspace');
+    await wait(200);
+    assert.equal(await text('ImportField'), 'm');
+    // Paste puts the copied code in place of what was typed.
+    await q.tap(page, 'ImportPaste');
+    await wait(200);
+    assert.equal(await text('ImportField'), code);
+    await q.shot(page, 'transfer_panel');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
+test("the daily's date follows the browser's time zone", async () => {
+  // 25 hours apart: the two zones never share a local date.
+  const dates = [];
+  for (const timezoneId of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
+    const b = await q.launch({ contextOptions: { timezoneId } });
+    await q.routeProbe(b.context);
+    try {
+      const page = await q.open(b.context, server.url);
+      await q.tap(page, 'Ok');
+      await q.waitScreen(page, 'MainMenu');
+      await q.tap(page, 'Play');
+      await q.tap(page, 'Daily');
+      await wait(300);
+      for (let i = 0; i < 5 && !(await visible(page, 'DailyResults')); i++) {
+        await q.tap(page, 'Pass');
+        await wait(400);
+      }
+      assert.ok(await visible(page, 'DailyResults'), 'five passes end the daily');
+      dates.push((await q.describe(page)).controls.find((c) => c.name === 'DailyDate').text);
+    } finally {
+      await b.close();
+      b.remove();
+    }
+  }
+  assert.ok(dates[0] && dates[1]);
+  assert.notEqual(dates[0], dates[1]);
+});

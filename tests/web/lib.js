@@ -1,0 +1,124 @@
+// Helpers for the browser tests: Debian's chromium in a phone profile, the built site served
+// on the loopback, and taps on the game's controls by name through the page.
+import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.QUIZ_WEB_SITE || path.join(repo, 'build/web/site');
+export const shots = path.join(repo, 'build/screenshots');
+mkdirSync(shots, { recursive: true });
+
+export const phone = {
+  viewport: { width: 412, height: 915 },
+  screen: { width: 412, height: 915 },
+  deviceScaleFactor: 2.6,
+  isMobile: true,
+  hasTouch: true,
+  userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/156.0.0.0 Mobile Safari/537.36',
+  locale: 'en-US',
+};
+
+const chromiumFlags = ['--headless=new', '--no-sandbox', '--use-gl=angle',
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'];
+
+// The site on a free loopback port; resolves to { url, stop }.
+export function serve(root = site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), root, '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.once('data', (d) => {
+      const url = String(d).trim().replace('127.0.0.1', 'localhost');
+      resolve({ url, stop: () => server.kill() });
+    });
+  });
+}
+
+// A browser with its own profile folder, so a later launch on the same folder finds the
+// same storage. Resolves to { context, close(), dir }.
+export async function launch({ dir, extraFlags = [], contextOptions = {} } = {}) {
+  const profile = dir || mkdtempSync(path.join(tmpdir(), 'quiz-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: [...chromiumFlags, ...extraFlags],
+    // A phone's rule, not the test driver's: audio waits for a gesture.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+    ...phone,
+    ...contextOptions,
+  });
+  return {
+    context,
+    dir: profile,
+    close: () => context.close(),
+    remove: () => rmSync(profile, { recursive: true, force: true }),
+  };
+}
+
+// Opens the game and waits for its first frame. Resolves to the page.
+export async function open(context, url, { page } = {}) {
+  const p = page || context.pages()[0] || (await context.newPage());
+  p.on('pageerror', (e) => console.error('page error: ' + e.message));
+  await p.goto(url);
+  await p.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+  return p;
+}
+
+export async function describe(page) {
+  return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe())));
+}
+
+export async function screenName(page) {
+  return (await describe(page)).screen;
+}
+
+export async function waitScreen(page, name, timeout = 20000) {
+  await page.waitForFunction(
+    (n) => JSON.parse(Module.UTF8ToString(Module._quiz_describe())).screen === n, name,
+    { timeout });
+}
+
+// The first visible control of that name, or the one whose shown text is `text`.
+export async function control(page, name, { text } = {}) {
+  const d = await describe(page);
+  const found = (d.controls || []).find((c) => c.name === name && (text === undefined || c.text === text));
+  if (!found) throw new Error(`no visible control ${name} on ${d.screen}`);
+  return found;
+}
+
+// Canvas units to page pixels, through the game's own letterbox.
+export async function toPage(page, cx, cy) {
+  const v = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._quiz_view())));
+  return { x: ((cx - v.x0) * 1000) / v.per1000x, y: ((cy - v.y0) * 1000) / v.per1000y };
+}
+
+// A real tap through the page's touch screen on the middle of a control.
+export async function tap(page, name, opts = {}) {
+  const c = await control(page, name, opts);
+  const at = await toPage(page, c.x + c.w / 2, c.y + c.h / 2);
+  await page.touchscreen.tap(at.x, at.y);
+  // A few animation frames for the press to be handled.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  return c;
+}
+
+export async function shot(page, name) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.screenshot({ path: path.join(shots, `web_${name}.png`) });
+}
+
+// Answers every probe request as a reachable site does, unless the test says the network is
+// gone. The machine the tests run on may reach no outside host.
+export async function routeProbe(context, state = { offline: false, urls: [] }) {
+  await context.route(/example\.com/, (route) => {
+    state.urls.push(route.request().url());
+    return state.offline ? route.abort('internetdisconnected') : route.fulfill({ status: 200, body: 'ok' });
+  });
+  return state;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# finish_site.sh REPO SITE: puts the page, manifest, icons and service worker beside the
+# linked game in SITE, names the service worker's cache after this build, and writes
+# gzip copies of what is worth compressing for a server that sends them as they are.
+set -euo pipefail
+repo=$1 site=$2
+web="$repo/platform/web/site"
+cp "$web/index.html" "$web/manifest.webmanifest" "$site/"
+for size in 192 512; do
+  if [[ ! -f "$site/icon-$size.png" || "$repo/assets/icon.png" -nt "$site/icon-$size.png" ]]; then
+    convert "$repo/assets/icon.png" -resize "${size}x${size}" "$site/icon-$size.png"
+  fi
+done
+build=$(cat "$site/index.html" "$site/quiz.js" "$site/quiz.wasm" "$site/quiz.data" "$site"/lazy/* |
+  sha256sum | cut -c1-16)
+sed "s/@BUILD@/$build/" "$web/sw.js" >"$site/sw.js"
+compress() {
+  local f
+  for f in "$@"; do
+    if [[ -f "$f" ]]; then gzip -9 -k -f -n "$f"; fi
+  done
+}
+compress "$site"/quiz.js "$site"/quiz.wasm "$site"/quiz.data "$site"/index.html "$site"/sw.js \
+  "$site"/terms.html \
+  "$site"/lazy/*.ttf
