@@ -11,33 +11,13 @@
 #include <malloc.h>
 #endif
 
+#include "app/app_input.h"
 #include "game/game.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
-
-class AppInput : public platform::InputSink {
-  public:
-    explicit AppInput(shell::App& app) : app_(app) {}
-    void pointer_down(float x, float y) override { app_.pointer_down(x, y); }
-    void pointer_move(float x, float y) override { app_.pointer_move(x, y); }
-    void pointer_up(float x, float y) override { app_.pointer_up(x, y); }
-    void key(const std::string& name) override { app_.key(name); }
-    // Into a text field that has the keyboard; otherwise letters press tiles.
-    void text(const char* utf8) override {
-        if (app_.typing()) {
-            app_.text(utf8);
-            return;
-        }
-        for (auto& k : platform::letter_keys(utf8))
-            app_.key(k);
-    }
-
-  private:
-    shell::App& app_;
-};
 
 // What a screen freed goes back to the system once the next one is on the screen; without
 // this the allocator keeps the level screen's heap for the rest of the run.
@@ -61,7 +41,7 @@ void share_one_heap() {
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer) {
-    AppInput sink(app);
+    app::AppInput sink(app);
     platform::Input input(renderer, sink);
     auto shown = [&app](const ui::Control& c) { return app.shown_text(c); };
     double next = static_cast<double>(SDL_GetTicks64());

@@ -8,6 +8,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "app/app_input.h"
 #include "game/game.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
@@ -15,32 +16,11 @@
 
 namespace {
 
-class AppInput : public platform::InputSink {
-  public:
-    explicit AppInput(shell::App& app) : app_(app) {}
-    void pointer_down(float x, float y) override { app_.pointer_down(x, y); }
-    void pointer_move(float x, float y) override { app_.pointer_move(x, y); }
-    void pointer_up(float x, float y) override { app_.pointer_up(x, y); }
-    void key(const std::string& name) override { app_.key(name); }
-    // Into a text field that has the keyboard; otherwise letters press tiles.
-    void text(const char* utf8) override {
-        if (app_.typing()) {
-            app_.text(utf8);
-            return;
-        }
-        for (auto& k : platform::letter_keys(utf8))
-            app_.key(k);
-    }
-
-  private:
-    shell::App& app_;
-};
-
 struct WebGame {
     platform::WebPlatform web;
     game::Game app{web.platform};
     platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas, app.screens().theme()};
-    AppInput sink{app};
+    app::AppInput sink{app};
     platform::Input input{renderer, sink};
     const ui::Screen* shown_screen = nullptr;
     // The screen's own loading overlay, shown while an asset it asked for is on its way.
