@@ -107,7 +107,10 @@ void ShapeBatch::picture(const SDL_FRect& r, float radius, SDL_Texture* tex, con
     flush();
     outline(r, radius, 0, a_);
     auto uv = [&](SDL_FPoint p) {
-        float fx = (p.x - r.x) / r.w, fy = (p.y - r.y) / r.h;
+        // SDL refuses the whole drawing for a coordinate a rounding error past 0 or 1, as
+        // the corner arcs' ends can be at some positions.
+        float fx = std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f),
+              fy = std::clamp((p.y - r.y) / r.h, 0.0f, 1.0f);
         return SDL_FPoint{
             (static_cast<float>(src.x) + fx * static_cast<float>(src.w)) / static_cast<float>(tw),
             (static_cast<float>(src.y) + fy * static_cast<float>(src.h)) / static_cast<float>(th)};

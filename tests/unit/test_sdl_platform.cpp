@@ -17,6 +17,7 @@
 #include "platform/sdl/physfs_assets.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_browser.h"
+#include "platform/sdl/shapes.h"
 #include "platform/sdl/text_shaping.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ttf_fonts.h"
@@ -395,6 +396,46 @@ TEST_F(SdlImagesAhead, DecodedAheadTheyDrawTheSamePixels) {
         ASSERT_EQ(inline_decoded.size(), ahead.size());
         EXPECT_TRUE(inline_decoded == ahead) << c.path;
     }
+}
+
+// A rounded picture is drawn wherever it stands: a rounding error in a corner's texture
+// coordinate must not make SDL refuse the whole picture, as it did for the left column of
+// the level screen in the browser.
+TEST(SdlShapes, RoundedPicturesAreDrawnAtEveryPosition) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1100, 1100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, red);
+    platform::ShapeBatch shapes(renderer);
+    struct Case {
+        SDL_FRect r;
+        float radius;
+    } cases[] = {
+        {{256, 503, 233, 233}, 23.8f},              // the level screen's left column
+        {{317.3f, 465.1f, 436.3f, 436.3f}, 37.7f},  // the player's portrait
+        {{583, 503, 233, 233}, 23.8f},              // the right column, drawn before the fix too
+        {{0.5f, 0.5f, 99.7f, 61.3f}, 30.0f},
+        {{731.9f, 12.2f, 340.1f, 340.1f}, 170.05f},
+    };
+    for (const Case& c : cases) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        shapes.picture(c.r, c.radius, tex, SDL_Rect{0, 0, 8, 8}, 8, 8, 255);
+        SDL_RenderPresent(renderer);
+        int x = static_cast<int>(c.r.x + c.r.w / 2), y = static_cast<int>(c.r.y + c.r.h / 2);
+        Uint32 px = static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
+        Uint8 pr = 0, pg = 0, pb = 0;
+        SDL_GetRGB(px, target->format, &pr, &pg, &pb);
+        EXPECT_EQ(pr, 255) << "picture at " << c.r.x << "," << c.r.y << " size " << c.r.w;
+        EXPECT_EQ(pg, 0) << "picture at " << c.r.x << "," << c.r.y;
+    }
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(red);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SdlLineBreaks, ClosingMarksNeverBeginALineNorOpeningBracketsEndOne) {

@@ -95,10 +95,14 @@ test('first run, a hint, a solved player; kept over a reload and a new browser',
     await q.waitScreen(page, 'SingleLvl');
     await settled(page);
     await q.shot(page, 'level');
+    // Every portrait drawn, in both columns: a picture SDL refused left its frame empty.
+    for (let i = 0; i < 10; i++)
+      assert.ok(await q.pictureShare(page, String(i)) > 0.5, `portrait ${i} on the level screen`);
     await q.tap(page, '0');
     await q.waitScreen(page, 'Player');
     await settled(page);
     await q.shot(page, 'player');
+    assert.ok(await q.pictureShare(page, 'Img') > 0.5, "the player's portrait");
 
     const start = await coins(page);
     await q.tap(page, 'MettiUna');

@@ -108,6 +108,27 @@ export async function tap(page, name, opts = {}) {
   return c;
 }
 
+// How much of a control's middle is drawn in colours other than `plain` (its frame's own
+// fill), from 0 to 1: an empty picture frame gives 0, a portrait most of it.
+export async function pictureShare(page, name, plain = [0xff, 0xfd, 0xf6]) {
+  const c = await control(page, name);
+  const a = await toPage(page, c.x + c.w * 0.2, c.y + c.h * 0.2);
+  const b = await toPage(page, c.x + c.w * 0.8, c.y + c.h * 0.8);
+  const png = await page.screenshot({ clip: { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y } });
+  return page.evaluate(async ({ data, plain }) => {
+    const bytes = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
+    const img = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const g = new OffscreenCanvas(img.width, img.height).getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    let other = 0;
+    for (let i = 0; i < px.length; i += 4)
+      if (Math.max(Math.abs(px[i] - plain[0]), Math.abs(px[i + 1] - plain[1]),
+        Math.abs(px[i + 2] - plain[2])) > 40) other++;
+    return other / (px.length / 4);
+  }, { data: png.toString('base64'), plain });
+}
+
 export async function shot(page, name) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   await page.screenshot({ path: path.join(shots, `web_${name}.png`) });
