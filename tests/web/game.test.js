@@ -2,7 +2,8 @@
 // page. Every screen it passes is kept as build/screenshots/web_<name>.png.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as q from './lib.js';
@@ -97,12 +98,12 @@ test('first run, a hint, a solved player; kept over a reload and a new browser',
     await q.shot(page, 'level');
     // Every portrait drawn, in both columns: a picture SDL refused left its frame empty.
     for (let i = 0; i < 10; i++)
-      assert.ok(await q.pictureShare(page, String(i)) > 0.5, `portrait ${i} on the level screen`);
+      assert.ok(await q.pictureShare(page, String(i)) > 0.4, `portrait ${i} on the level screen`);
     await q.tap(page, '0');
     await q.waitScreen(page, 'Player');
     await settled(page);
     await q.shot(page, 'player');
-    assert.ok(await q.pictureShare(page, 'Img') > 0.5, "the player's portrait");
+    assert.ok(await q.pictureShare(page, 'Img') > 0.4, "the player's portrait");
 
     const start = await coins(page);
     await q.tap(page, 'MettiUna');
@@ -583,4 +584,77 @@ test("the daily's date follows the browser's time zone", async () => {
   }
   assert.ok(dates[0] && dates[1]);
   assert.notEqual(dates[0], dates[1]);
+});
+
+// The native save tool, built beside the desktop game, writes saves for any device id.
+function savetool() {
+  const found = [process.env.QUIZ_SAVETOOL, 'build/asan/tools/savetool', 'build/release/tools/savetool']
+    .filter(Boolean).map((p) => path.resolve(q.repo, p)).find((p) => existsSync(p));
+  assert.ok(found, 'the save tool: build the desktop game first, or set QUIZ_SAVETOOL');
+  return found;
+}
+
+test('a save written by the desktop tool opens in the browser: 80 guessed open Random 10 and Time Attack', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  const dir = mkdtempSync(path.join(tmpdir(), 'quiz-save-'));
+  try {
+    let page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // The browser's own save, read and rewritten with 80 players guessed for its device id.
+    const device = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/save/device-id')));
+    const file = path.join(dir, 'game-data.json');
+    writeFileSync(file, Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/save/game-data.json')))));
+    const saved = JSON.parse(execFileSync(savetool(), ['show', file, '--device', device], { encoding: 'utf8' }));
+    const players = Object.keys(saved).filter((k) => /^\d+$/.test(k) && saved[k].SURNAME)
+      .sort((x, y) => Number(x) - Number(y));
+    for (const k of players.slice(0, 80)) saved[k].INDOVINATO = 'true';
+    execFileSync(savetool(), ['write', file, '--device', device], { input: JSON.stringify(saved) });
+    const bytes = [...readFileSync(file)];
+    await page.evaluate((b) => new Promise((resolve, reject) => {
+      FS.writeFile('/save/game-data.json', new Uint8Array(b));
+      FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+    }), bytes);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+
+    await q.tap(page, 'Play');
+    assert.ok(!(await visible(page, 'LockNeed')), 'no lock on the modes at 80 guessed');
+    await q.tap(page, 'Random10');
+    await q.waitScreen(page, '10Player');
+    await settled(page);
+    await q.shot(page, 'random_ten');
+    assert.ok(await q.pictureShare(page, 'Img') > 0.4, 'the question\'s portrait');
+    for (let i = 0; i < 10 && !(await visible(page, 'Results')); i++) {
+      await q.tap(page, 'PassSx');
+      await wait(300);
+    }
+    assert.ok(await visible(page, 'Results'), 'ten passes end the run');
+    await settled(page);
+    await q.shot(page, 'random_ten_results');
+    const tiles = (await q.describe(page)).controls
+      .filter((c) => /^Holder\d+$/.test(c.name));
+    assert.equal(tiles.length, 10, 'a tile per question: ' + tiles.map((t) => t.name));
+    for (const t of tiles)
+      assert.ok(await q.pictureShare(page, t.name) > 0.4, `the results tile ${t.name} shows its portrait`);
+
+    await q.tap(page, 'HomeButton');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Play');
+    await q.tap(page, 'TimeAttack');
+    await q.waitScreen(page, 'TimeAttack');
+    await settled(page);
+    const clock = Number((await q.control(page, 'CounterLabel')).text);
+    await wait(2200);
+    assert.ok(Number((await q.control(page, 'CounterLabel')).text) < clock, 'the clock runs');
+    assert.ok(await q.pictureShare(page, 'Img') > 0.4, 'the question\'s portrait');
+    await q.shot(page, 'time_attack');
+  } finally {
+    await b.close();
+    b.remove();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -108,25 +108,33 @@ export async function tap(page, name, opts = {}) {
   return c;
 }
 
-// How much of a control's middle is drawn in colours other than `plain` (its frame's own
-// fill), from 0 to 1: an empty picture frame gives 0, a portrait most of it.
-export async function pictureShare(page, name, plain = [0xff, 0xfd, 0xf6]) {
+// How much of a control's middle is drawn in colours other than its commonest one, from 0
+// to 1: an empty picture frame, or a place where no picture came, gives about 0; a portrait
+// most of it.
+export async function pictureShare(page, name) {
   const c = await control(page, name);
   const a = await toPage(page, c.x + c.w * 0.2, c.y + c.h * 0.2);
   const b = await toPage(page, c.x + c.w * 0.8, c.y + c.h * 0.8);
   const png = await page.screenshot({ clip: { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y } });
-  return page.evaluate(async ({ data, plain }) => {
+  return page.evaluate(async (data) => {
     const bytes = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
     const img = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const g = new OffscreenCanvas(img.width, img.height).getContext('2d');
     g.drawImage(img, 0, 0);
     const px = g.getImageData(0, 0, img.width, img.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = ((px[i] >> 4) << 8) | ((px[i + 1] >> 4) << 4) | (px[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const common = [...counts].sort((x, y) => y[1] - x[1])[0][0];
+    const plain = [((common >> 8) & 15) * 16 + 8, ((common >> 4) & 15) * 16 + 8, (common & 15) * 16 + 8];
     let other = 0;
     for (let i = 0; i < px.length; i += 4)
       if (Math.max(Math.abs(px[i] - plain[0]), Math.abs(px[i + 1] - plain[1]),
         Math.abs(px[i + 2] - plain[2])) > 40) other++;
     return other / (px.length / 4);
-  }, { data: png.toString('base64'), plain });
+  }, png.toString('base64'));
 }
 
 export async function shot(page, name) {
