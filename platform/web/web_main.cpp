@@ -155,6 +155,11 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
                .dump();
     return text.c_str();
 }
+
+// Frames drawn so far, so a page's test can tell that a hidden tab draws none.
+EMSCRIPTEN_KEEPALIVE int quiz_frames_drawn() {
+    return running ? static_cast<int>(running->renderer.frames_drawn()) : 0;
+}
 }
 
 int main() {

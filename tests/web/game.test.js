@@ -447,6 +447,51 @@ test('a sync the browser refuses is told as failed, and the next one that succee
   }
 });
 
+test('a hidden tab draws nothing and sends a save that did not reach the storage again', async () => {
+  const b = await q.launch();
+  await q.routeProbe(b.context);
+  try {
+    const page = await q.open(b.context, server.url);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    await page.waitForFunction(() => Module.quizSync.state === 'stored');
+    // One sync refused, and the storage well again before the tab is hidden.
+    await page.evaluate(() => {
+      window.realSyncfs = FS.syncfs;
+      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+    });
+    await q.tap(page, 'MettiUna');
+    await page.waitForFunction(() => Module.quizSync.state === 'failed');
+    const stored = await page.evaluate(() => { FS.syncfs = window.realSyncfs; return Module.quizSync.stored; });
+    // Headless chromium cannot hide a tab: the page is told it is hidden, as a phone tells it
+    // when the player switches apps.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction((n) => Module.quizSync.state === 'stored' && Module.quizSync.stored > n, stored);
+    const frames = await page.evaluate(() => Module._quiz_frames_drawn());
+    // A tile moved while hidden changes the screen, and still no frame is drawn for it.
+    await page.keyboard.press(record['10'].SURNAME[1]);
+    await wait(500);
+    assert.equal((await q.control(page, 'ButtonU1')).text, record['10'].SURNAME[1], 'the key was taken');
+    assert.equal(await page.evaluate(() => Module._quiz_frames_drawn()), frames, 'no frame drawn while hidden');
+    await setHidden(false);
+    await page.waitForFunction((n) => Module._quiz_frames_drawn() > n, frames);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    await q.waitScreen(page, 'MainMenu');
+    await openPlayer(page);
+    assert.equal(await coins(page), 90, 'the reveal kept by the sync on hiding');
+  } finally {
+    await b.close();
+    b.remove();
+  }
+});
+
 test('two fingers at once: only the first finger presses', async () => {
   const b = await q.launch();
   await q.routeProbe(b.context);
