@@ -237,6 +237,35 @@ Module.quizTextField = {
         el.setSelectionRange(el.value.length, el.value.length);
     };
     el.addEventListener('focus', () => setTimeout(toEnd));
+    // Only the first finger presses, here as on the canvas: a finger that comes while
+    // another is down elsewhere does not focus the input, and while one is on the input the
+    // game is not told of others.
+    this.fingers = 0;
+    const count = (e) => { this.fingers = e.targetTouches.length; };
+    el.addEventListener('touchstart', (e) => {
+      if (e.touches.length > e.targetTouches.length) e.preventDefault();
+      else count(e);
+    }, { passive: false });
+    // The first finger's tap focuses the input inside its own touchend, a user gesture,
+    // even where the browser makes no click of it (another finger came meanwhile).
+    el.addEventListener('touchend', (e) => {
+      const first = this.fingers > 0;
+      count(e);
+      const t = e.changedTouches[0];
+      const r = el.getBoundingClientRect();
+      const inside = t && t.clientX >= r.left && t.clientX < r.right &&
+        t.clientY >= r.top && t.clientY < r.bottom;
+      if (first && inside && document.activeElement !== el) el.focus({ preventScroll: true });
+    });
+    el.addEventListener('touchcancel', count);
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+      window.addEventListener(type, (e) => {
+        if (this.fingers === 0 || e.target === el) return;
+        // The game would have cancelled it too: no scroll, zoom or menu from it.
+        e.stopPropagation();
+        if (e.cancelable) e.preventDefault();
+      }, { capture: true, passive: false });
+    }
     el.addEventListener('click', toEnd);
     el.addEventListener('input', () => { this.changed = true; });
     el.addEventListener('compositionstart', () => { this.composing = true; });
@@ -275,6 +304,7 @@ Module.quizTextField = {
   },
   hide() {
     if (!this.el) return;
+    this.fingers = 0;
     this.el.blur();
     this.el.hidden = true;
   },

@@ -18,7 +18,7 @@ EM_JS(void, web_clipboard_request, (const char* in_page),
 
 EM_JS(int, web_clipboard_take, (), {
     var text = Module.quizClipboard.takeText();
-    if (text == = null) return 0;
+    if (text == null) return 0;
     Module.quizStash = text;
     return 1;
 });

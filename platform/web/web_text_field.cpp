@@ -13,7 +13,7 @@ EM_JS(void, web_field_place, (float x, float y, float w, float h, int max_length
 EM_JS(void, web_field_set, (const char* text), { Module.quizTextField.set(UTF8ToString(text)); });
 EM_JS(int, web_field_take_change, (), {
     var text = Module.quizTextField.takeChange();
-    if (text == = null) return 0;
+    if (text == null) return 0;
     Module.quizStash = text;
     return 1;
 });

@@ -178,6 +178,42 @@ test('the transfer field takes a phone keyboard through the page input, focused 
   }
 });
 
+test('two fingers with the text field: only the first finger presses', async () => {
+  const cases = [
+    { first: 'ImportField', second: 'ImportButton', focused: true, pressed: false },
+    { first: 'ImportButton', second: 'ImportField', focused: false, pressed: true },
+  ];
+  for (const c of cases) {
+    const { b, page } = await menu();
+    try {
+      await openTransfer(page);
+      const at = async (name) => {
+        const x = await q.control(page, name);
+        const p = await q.toPage(page, x.x + x.w / 2, x.y + x.h / 2);
+        return { x: p.x, y: p.y };
+      };
+      const p1 = { ...(await at(c.first)), id: 1 }, p2 = { ...(await at(c.second)), id: 2 };
+      const cdp = await b.context.newCDPSession(page);
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      await touch('touchStart', [p1]);
+      await frames(page);
+      await touch('touchStart', [p1, p2]);
+      await frames(page);
+      await touch('touchEnd', [p1]);
+      await frames(page);
+      await touch('touchEnd', []);
+      await wait(300);
+      const why = `${c.first} first, then ${c.second}`;
+      assert.equal((await fieldInput(page)).focused, c.focused, `${why}: the input focused`);
+      // An import of the empty field says why it cannot: the sign that ImportButton pressed.
+      assert.equal(Boolean(await shown(page, 'ImportError')), c.pressed, `${why}: ImportButton pressed`);
+    } finally {
+      await b.close();
+      b.remove();
+    }
+  }
+});
+
 test('a paste from outside the page: the paste event on the field, the Paste button, and the page copy where reading is refused', async () => {
   const outside = 'MW0G-FROM-ANOTHER-APP';
   const cases = [
