@@ -291,41 +291,59 @@ test('Share: the share sheet where there is one, else the clipboard; "Copied" on
   }
 });
 
-test('phone screenshots: the daily asked, solved and finished, the stats and the transfer panel', async () => {
-  const { b, page } = await menu({ permissions: ['clipboard-read', 'clipboard-write'] });
-  try {
-    await openDaily(page);
-    await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 30000 });
-    await frames(page);
-    await q.shot(page, 'daily_question');
-    await spell(page, await currentSurname(page));
-    await wait(300);
-    assert.ok(await shown(page, 'NextQuestionButton'), 'the solved panel');
-    await q.shot(page, 'daily_solved');
-    await q.tap(page, 'NextQuestionButton');
-    await wait(300);
-    await passAll(page);
-    assert.equal(await text(page, 'DailyScore'), '1/5');
-    await q.shot(page, 'daily_results');
-    await q.tap(page, 'Share');
-    await wait(300);
-    assert.equal(await text(page, 'DailyCopied'), 'Copied');
-    await q.shot(page, 'daily_shared');
-    console.log('share line: ' + (await page.evaluate(() => navigator.clipboard.readText())));
-    await q.tap(page, 'Back');
-    await q.waitScreen(page, 'MainMenu');
-    await q.tap(page, 'Options');
-    await q.tap(page, 'Stats');
-    await wait(200);
-    assert.equal(await text(page, 'StatsDailies'), '1');
-    await q.shot(page, 'stats');
-    await q.tap(page, 'StatsBack');
-    if (!(await shown(page, 'Transfer'))) await q.tap(page, 'Options');
-    await q.tap(page, 'Transfer');
-    await wait(200);
-    await q.shot(page, 'transfer');
-  } finally {
-    await b.close();
-    b.remove();
+// The options panel's language list, then back to the menu in that language.
+async function useLanguage(page, code) {
+  await q.tap(page, 'Options');
+  await q.tap(page, 'Language');
+  await q.tap(page, code);
+  await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+    .controls.some((c) => c.name === 'Sound'));
+  await q.tap(page, 'MainMenu');
+  await wait(300);
+}
+
+test('phone screenshots: the daily asked, solved and finished, the stats and the transfer panel, in English and Arabic', async () => {
+  for (const lang of ['en', 'ar']) {
+    const { b, page } = await menu({ permissions: ['clipboard-read', 'clipboard-write'] });
+    const name = (what) => (lang === 'en' ? what : `${what}_${lang}`);
+    try {
+      if (lang !== 'en') await useLanguage(page, lang);
+      await openDaily(page);
+      await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 30000 });
+      await frames(page);
+      await q.shot(page, name('daily_question'));
+      await spell(page, await currentSurname(page));
+      await wait(300);
+      assert.ok(await shown(page, 'NextQuestionButton'), 'the solved panel');
+      await q.shot(page, name('daily_solved'));
+      await q.tap(page, 'NextQuestionButton');
+      await wait(300);
+      await passAll(page);
+      assert.equal(await text(page, 'DailyScore'), '1/5');
+      await q.shot(page, name('daily_results'));
+      await q.tap(page, 'Share');
+      await wait(300);
+      assert.ok(await shown(page, 'DailyCopied'));
+      if (lang === 'en') assert.equal(await text(page, 'DailyCopied'), 'Copied');
+      await q.shot(page, name('daily_shared'));
+      const line = await page.evaluate(() => navigator.clipboard.readText());
+      assert.match(line, /^Surname Quiz daily \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌$/);
+      console.log('share line: ' + line);
+      await q.tap(page, 'Back');
+      await q.waitScreen(page, 'MainMenu');
+      await q.tap(page, 'Options');
+      await q.tap(page, 'Stats');
+      await wait(200);
+      assert.equal(await text(page, 'StatsDailies'), '1');
+      await q.shot(page, name('stats'));
+      await q.tap(page, 'StatsBack');
+      if (!(await shown(page, 'Transfer'))) await q.tap(page, 'Options');
+      await q.tap(page, 'Transfer');
+      await wait(200);
+      await q.shot(page, name('transfer'));
+    } finally {
+      await b.close();
+      b.remove();
+    }
   }
 });
