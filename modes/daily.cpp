@@ -125,6 +125,7 @@ void Daily::show_results() {
 
 void Daily::update() {
     if (!results_) return;
+    if (sharing_) follow_share();
     int64_t left = progress::seconds_to_next_day(services_.platform.calendar.wall_now());
     if (left == shown_countdown_) return;
     shown_countdown_ = left;
@@ -152,8 +153,20 @@ void Daily::_on_Share_pressed() {
     services_.audio.play(shell::effect::ButtonInterfacePressed);
     const progress::DailyEntry* e = services_.daily.history.entry(day_);
     if (!e || !e->finished()) return;
-    services_.platform.clipboard.set_text(progress::share_line(day_, *e));
-    get("DailyCopied").visible = true;
+    auto& clipboard = services_.platform.clipboard;
+    // An end left over from a share begun on an earlier visit is no news of this one.
+    clipboard.take_share_end();
+    get("DailyCopied").visible = false;
+    clipboard.share(progress::share_line(day_, *e));
+    sharing_ = true;
+    follow_share();
+}
+
+void Daily::follow_share() {
+    std::optional<platform::ShareEnd> end = services_.platform.clipboard.take_share_end();
+    if (!end) return;
+    sharing_ = false;
+    get("DailyCopied").visible = *end == platform::ShareEnd::Copied;
 }
 
 void Daily::on_escape() {

@@ -34,11 +34,14 @@ class Daily : public puzzle::PuzzleScreen {
     void _on_NextQuestionButton_pressed();
     void _on_Back_pressed();
     void _on_Share_pressed();
+    // "Copied" only once the line is on the clipboard; after the share sheet, nothing.
+    void follow_share();
 
     progress::Day day_ = 0;
     std::array<int, progress::kDailyQuestions> keys_{};
     bool results_ = false;
     int64_t shown_countdown_ = -1;
+    bool sharing_ = false;
 };
 
 }  // namespace modes

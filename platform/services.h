@@ -33,13 +33,26 @@ class Calendar {
     virtual WallTime wall_now() const = 0;
 };
 
-// The system clipboard (or the browser's, or its share sheet).
+// Where a shared text went: to the share sheet, onto the clipboard, or nowhere (the sheet
+// was cancelled, or the clipboard refused the text).
+enum class ShareEnd { Shared, Copied, Nowhere };
+
+// The system clipboard (or the browser's), and the share sheet where there is one.
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
     virtual void set_text(const std::string& text) = 0;
-    // "" when it holds no text.
+    // What can be read at once: on the web, only what was copied in the page. "" when it
+    // holds no text.
     virtual std::string text() const = 0;
+    // Starts reading the system clipboard, which a browser answers later, and only where
+    // the player allows it (else with text()); take_text gives the answer once.
+    virtual void request_text() = 0;
+    virtual std::optional<std::string> take_text() = 0;
+    // Hands the text to the share sheet where there is one, else copies it; take_share_end
+    // tells once how that ended.
+    virtual void share(const std::string& text) = 0;
+    virtual std::optional<ShareEnd> take_share_end() = 0;
 };
 
 // Typed text for a text field: on a phone, starting it shows the on-screen keyboard.

@@ -25,6 +25,8 @@ void DailyStore::load() {
                 break;
             case SaveStore::Status::Unavailable:
                 console_.err("Cannot read the daily file: " + r.reason.detail);
+                health_.problem = r.reason.problem;
+                ++health_.news;
                 break;
             case SaveStore::Status::Missing:
                 // What this run holds stays, as a failed first write must not lose it.
@@ -34,23 +36,42 @@ void DailyStore::load() {
     }
 }
 
-bool DailyStore::save() {
-    bool ok = false;
-    try {
-        SaveStore::WriteResult r = store_.write(record_text(history.to_json()));
-        if (!r.kept_aside.empty())
-            console_.err("Kept the unreadable daily file aside as " + r.kept_aside);
-        ok = r.ok();
-    } catch (...) {
+void DailyStore::note(const platform::FileResult& result) {
+    if (result.ok()) {
+        if (health_.failing()) {
+            console_.out("The daily history is saved again");
+            health_.problem = platform::FileProblem::None;
+            ++health_.news;
+        }
+        return;
     }
-    memory_newer_ = !ok;
-    return ok;
+    console_.err("Cannot save the daily history: " + result.detail);
+    health_.problem = result.problem;
+    ++health_.news;
+}
+
+bool DailyStore::save() {
+    SaveStore::WriteResult r;
+    try {
+        r = store_.write(record_text(history.to_json()));
+    } catch (const std::exception& e) {
+        r.file = {platform::FileProblem::Failed, e.what()};
+    }
+    if (!r.kept_aside.empty())
+        console_.err("Kept the unreadable daily file aside as " + r.kept_aside);
+    note(r.file);
+    memory_newer_ = !r.ok();
+    return r.ok();
 }
 
 void DailyStore::reset() {
-    store_.remove();
     history = DailyHistory{};
-    memory_newer_ = false;
+    platform::FileResult removed = store_.remove();
+    // A file that stays would bring the old history back at the next load: the empty one
+    // replaces it as soon as a write works.
+    bool stays = !removed.ok() && removed.problem != platform::FileProblem::Missing;
+    if (stays) note(removed);
+    memory_newer_ = stays;
 }
 
 bool DailyStore::file_exists() const {

@@ -24,10 +24,15 @@ class DailyStore {
     // Progress reset: the file goes and the history with it.
     void reset();
     bool file_exists() const;
+    // Whether the history reaches its file, told to the player as the save's own is.
+    const SaveHealth& health() const { return health_; }
 
   private:
+    void note(const platform::FileResult& result);
+
     platform::Console& console_;
     SaveStore store_;
+    SaveHealth health_;
     // The last save failed: the file holds less than memory does.
     bool memory_newer_ = false;
 };

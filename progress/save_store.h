@@ -36,6 +36,14 @@ inline constexpr uint64_t kMaxMemLimit = 2 * kMemLimit;
 inline constexpr size_t kMaxFileBytes = 16u << 20;
 }  // namespace container
 
+// Whether progress reaches its file, for what the player is told: the reason while saves
+// fail, and a count that grows at every failed save and when saving works again.
+struct SaveHealth {
+    platform::FileProblem problem = platform::FileProblem::None;
+    int news = 0;
+    bool failing() const { return problem != platform::FileProblem::None; }
+};
+
 class SaveStore {
   public:
     // Unreadable: the content is not a record of ours (damage, another device, too large).

@@ -30,14 +30,6 @@ std::optional<int> whole_number(const nlohmann::json& value);
 // A surname or first name longer than this, in code points, belongs to no real player.
 inline constexpr size_t kMaxNameCodePoints = 64;
 
-// Whether progress reaches the file, for what the player is told: the reason while saves
-// fail, and a count that grows at every failed save and when saving works again.
-struct SaveHealth {
-    platform::FileProblem problem = platform::FileProblem::None;
-    int news = 0;
-    bool failing() const { return problem != platform::FileProblem::None; }
-};
-
 class SaveSystem {
   public:
     static constexpr const char* kFileName = "game-data.json";

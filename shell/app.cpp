@@ -103,8 +103,8 @@ App::App(platform::Platform& p)
       services_{p,      rules_,   translator_, *save_,       *daily_,
                 audio_, *locale_, global_,     *connection_, screens_},
       save_notice_(std::make_unique<SaveNotice>(
-          *save_, translator_, read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"),
-          screens_.theme())) {
+          *save_, *daily_, translator_,
+          read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"), screens_.theme())) {
     check_languages(p.assets);
 }
 

@@ -162,6 +162,7 @@ void MainMenu::update() {
     locale.apply_language_font();
     for (ui::Control* c : font_users_)
         c->font = locale.language_font;
+    transfer_->update();
 }
 
 void MainMenu::key(const std::string& name) {

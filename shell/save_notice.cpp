@@ -24,10 +24,16 @@ const char* save_problem_key(FileProblem problem) {
     }
 }
 
-SaveNotice::SaveNotice(const progress::SaveSystem& save, const ui::Translator& translator,
-                       const std::string& layout_text, const ui::Theme& theme)
-    : save_(save), translator_(translator), layout_text_(layout_text), theme_(theme) {
-    seen_news_ = save.health().news;
+SaveNotice::SaveNotice(const progress::SaveSystem& save, const progress::DailyStore& daily,
+                       const ui::Translator& translator, const std::string& layout_text,
+                       const ui::Theme& theme)
+    : save_(save),
+      daily_(daily),
+      translator_(translator),
+      layout_text_(layout_text),
+      theme_(theme) {
+    seen_save_news_ = save.health().news;
+    seen_daily_news_ = daily.health().news;
     if (!layout_text_.empty()) {
         ui::Layout probe = ui::parse_layout(layout_text_, theme_);
         auto s = probe.settings.find("seconds");
@@ -35,8 +41,9 @@ SaveNotice::SaveNotice(const progress::SaveSystem& save, const ui::Translator& t
     }
 }
 
-std::string SaveNotice::message() const {
-    const progress::SaveHealth& h = save_.health();
+std::string SaveNotice::message(const progress::SaveHealth& news,
+                                const progress::SaveHealth& other) const {
+    const progress::SaveHealth& h = news.failing() ? news : other;
     if (!h.failing()) return translator_.tr("save.again");
     std::string text = translator_.tr("save.failed");
     std::string reason = translator_.tr(save_problem_key(h.problem));
@@ -46,9 +53,14 @@ std::string SaveNotice::message() const {
 }
 
 void SaveNotice::update(ui::Screen* screen, int64_t now_us) {
-    if (save_.health().news != seen_news_) {
-        seen_news_ = save_.health().news;
-        text_ = message();
+    const progress::SaveHealth& save = save_.health();
+    const progress::SaveHealth& daily = daily_.health();
+    bool save_news = save.news != seen_save_news_;
+    bool daily_news = daily.news != seen_daily_news_;
+    if (save_news || daily_news) {
+        seen_save_news_ = save.news;
+        seen_daily_news_ = daily.news;
+        text_ = save_news ? message(save, daily) : message(daily, save);
         until_us_ = now_us + static_cast<int64_t>(seconds_ * 1e6);
     }
     if (!screen || layout_text_.empty()) return;

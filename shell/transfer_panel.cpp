@@ -36,6 +36,11 @@ void TransferPanel::show() {
 
 void TransferPanel::hide() {
     screen_.get("TransferPanel").visible = false;
+    pasting_ = false;
+}
+
+void TransferPanel::update() {
+    if (pasting_) take_paste();
 }
 
 void TransferPanel::show_code() {
@@ -56,13 +61,26 @@ void TransferPanel::_on_ExportCopy_pressed() {
     services_.platform.clipboard.set_text(screen_.get("ExportCode").text);
 }
 
+// What another app copied: a browser gives it a little later, or what was copied in the
+// page where the player does not allow the read.
 void TransferPanel::_on_ImportPaste_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
+    auto& clipboard = services_.platform.clipboard;
+    clipboard.take_text();  // an answer to an earlier visit's read is stale
+    clipboard.request_text();
+    pasting_ = true;
+    take_paste();
+}
+
+void TransferPanel::take_paste() {
+    std::optional<std::string> text = services_.platform.clipboard.take_text();
+    if (!text) return;
+    pasting_ = false;
     ui::Control& field = screen_.get("ImportField");
     // The field's own limit holds for a paste as for typing: a longer text is cut, and the
     // cut code is refused as incomplete.
     field.text.clear();
-    ui::append_to_field(field, services_.platform.clipboard.text());
+    ui::append_to_field(field, *text);
 }
 
 void TransferPanel::_on_ImportButton_pressed() {

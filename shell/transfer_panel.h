@@ -16,6 +16,8 @@ class TransferPanel {
     void wire();
     void show();
     void hide();
+    // Each frame: a clipboard read on its way lands in the field when it comes.
+    void update();
 
     void _on_ExportCopy_pressed();
     void _on_ImportPaste_pressed();
@@ -25,9 +27,11 @@ class TransferPanel {
     // The code of this device's progress as it stands, as text and QR code.
     void show_code();
     std::string done_text(int players, int coins, int hints, int dailies, bool language) const;
+    void take_paste();
 
     Services& services_;
     ui::Screen& screen_;
+    bool pasting_ = false;
 };
 
 }  // namespace shell

@@ -2,9 +2,11 @@
 // Recording doubles of every platform service, for tests and the scenario runner.
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -210,6 +212,8 @@ class ManualCalendar : public platform::Calendar {
     int32_t offset_ = 0;
 };
 
+// A clipboard that answers at once, or, like a browser's, only when the test says so; with
+// a share sheet or without.
 class RecordingClipboard : public platform::Clipboard {
   public:
     void set_text(const std::string& text) override {
@@ -217,8 +221,44 @@ class RecordingClipboard : public platform::Clipboard {
         history.push_back(text);
     }
     std::string text() const override { return content; }
+    void request_text() override {
+        asked = true;
+        if (!answers_later) answer();
+    }
+    std::optional<std::string> take_text() override { return std::exchange(read_, std::nullopt); }
+    void share(const std::string& text) override {
+        if (!share_sheet) {
+            set_text(text);
+            shared_ = platform::ShareEnd::Copied;
+            return;
+        }
+        sheet_texts.push_back(text);
+        sheet_open = true;
+        if (!answers_later) answer();
+    }
+    std::optional<platform::ShareEnd> take_share_end() override {
+        return std::exchange(shared_, std::nullopt);
+    }
+    // The browser's answer: the clipboard read that was asked, the sheet closing as set.
+    void answer() {
+        if (asked) read_ = content;
+        asked = false;
+        if (sheet_open) shared_ = sheet_answer;
+        sheet_open = false;
+    }
+
     std::string content;
     std::vector<std::string> history;
+    bool answers_later = false;
+    bool share_sheet = false;
+    platform::ShareEnd sheet_answer = platform::ShareEnd::Shared;
+    std::vector<std::string> sheet_texts;
+    bool asked = false;
+    bool sheet_open = false;
+
+  private:
+    std::optional<std::string> read_;
+    std::optional<platform::ShareEnd> shared_;
 };
 
 class RecordingTextInput : public platform::TextInput {

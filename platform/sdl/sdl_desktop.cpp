@@ -18,6 +18,10 @@ void SdlClipboard::set_text(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
 }
 
+void SdlClipboard::share(const std::string& text) {
+    shared_ = SDL_SetClipboardText(text.c_str()) == 0 ? ShareEnd::Copied : ShareEnd::Nowhere;
+}
+
 std::string SdlClipboard::text() const {
     if (!SDL_HasClipboardText()) return {};
     char* t = SDL_GetClipboardText();

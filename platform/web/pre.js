@@ -155,3 +155,180 @@ Module.quizLeft = function () {
 Module.quizFailed = function (why) {
   if (Module.quizPage && Module.quizPage.failed) Module.quizPage.failed(why);
 };
+
+// The clipboard beyond the page and the share sheet. Both answer later: the game asks, then
+// looks each frame. A read the player does not allow gives what was copied in the page.
+Module.quizClipboard = {
+  reading: false,
+  read: null,
+  share: null,
+  requestText(inPage) {
+    this.reading = true;
+    this.read = null;
+    const done = (text) => {
+      if (this.reading) this.read = String(text);
+    };
+    if (navigator.clipboard && navigator.clipboard.readText)
+      navigator.clipboard.readText().then(done, () => done(inPage));
+    else
+      done(inPage);
+  },
+  takeText() {
+    if (this.read === null) return null;
+    const text = this.read;
+    this.read = null;
+    this.reading = false;
+    return text;
+  },
+  // 0 shared, 1 copied, 2 nowhere: the sheet was cancelled or the clipboard refused. A sheet
+  // that cannot take the text (no user gesture any more, say) leaves it to the clipboard.
+  startShare(text) {
+    const end = (code) => { this.share = code; };
+    this.share = null;
+    const copy = () => {
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(text).then(() => end(1), () => end(2));
+      else
+        end(2);
+    };
+    if (navigator.share && (!navigator.canShare || navigator.canShare({ text }))) {
+      navigator.share({ text }).then(() => end(0),
+        (e) => (e && e.name === 'AbortError' ? end(2) : copy()));
+    } else {
+      copy();
+    }
+  },
+  takeShareEnd() {
+    const code = this.share;
+    this.share = null;
+    return code === null ? -1 : code;
+  },
+};
+
+// The game's text field on a phone: the page's own <input> lies unseen over the field's
+// place on the canvas, so a tap there focuses it inside the tap itself, which is what makes a
+// phone show its keyboard (a focus from the game's next frame comes too late for that).
+// What is typed, composed or pasted there becomes the field's text, which the game draws.
+Module.quizTextField = {
+  el: null,
+  changed: false,
+  composing: false,
+  element() {
+    if (this.el) return this.el;
+    const el = document.createElement('input');
+    el.type = 'text';
+    el.id = 'quiz-text-field';
+    el.hidden = true;
+    el.autocomplete = 'off';
+    el.spellcheck = false;
+    el.setAttribute('autocorrect', 'off');
+    el.setAttribute('autocapitalize', 'characters');
+    el.setAttribute('enterkeyhint', 'done');
+    // Unseen, but 16px text, so no phone zooms the page in to it; the page's selection and
+    // long-press rules do not hold inside it, so its own caret, selection and paste menu work.
+    el.style.cssText = 'position:fixed;margin:0;padding:0 8px;border:0;outline:none;' +
+      'box-sizing:border-box;background:transparent;color:transparent;caret-color:transparent;' +
+      'opacity:0;font-size:16px;-webkit-user-select:text;user-select:text;' +
+      '-webkit-touch-callout:default;z-index:1';
+    // The game draws the text with its caret at the end, so the input keeps its caret
+    // there: a tap lands wherever the finger was, which means nothing in unseen text.
+    const toEnd = () => {
+      if (!this.composing && document.activeElement === el)
+        el.setSelectionRange(el.value.length, el.value.length);
+    };
+    el.addEventListener('focus', () => setTimeout(toEnd));
+    // Only the first finger presses, here as on the canvas: a finger that comes while
+    // another is down elsewhere does not focus the input, and while one is on the input the
+    // game is not told of others.
+    this.fingers = 0;
+    const count = (e) => { this.fingers = e.targetTouches.length; };
+    el.addEventListener('touchstart', (e) => {
+      if (e.touches.length > e.targetTouches.length) e.preventDefault();
+      else count(e);
+    }, { passive: false });
+    // The first finger's tap focuses the input inside its own touchend, a user gesture,
+    // even where the browser makes no click of it (another finger came meanwhile).
+    el.addEventListener('touchend', (e) => {
+      const first = this.fingers > 0;
+      count(e);
+      const t = e.changedTouches[0];
+      const r = el.getBoundingClientRect();
+      const inside = t && t.clientX >= r.left && t.clientX < r.right &&
+        t.clientY >= r.top && t.clientY < r.bottom;
+      if (first && inside && document.activeElement !== el) el.focus({ preventScroll: true });
+    });
+    el.addEventListener('touchcancel', count);
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+      window.addEventListener(type, (e) => {
+        if (this.fingers === 0 || e.target === el) return;
+        // The game would have cancelled it too: no scroll, zoom or menu from it.
+        e.stopPropagation();
+        if (e.cancelable) e.preventDefault();
+      }, { capture: true, passive: false });
+    }
+    el.addEventListener('click', toEnd);
+    el.addEventListener('input', () => { this.changed = true; });
+    el.addEventListener('compositionstart', () => { this.composing = true; });
+    el.addEventListener('compositionend', () => {
+      this.composing = false;
+      this.changed = true;
+    });
+    // A paste from anywhere: the event carries the text, no permission asked.
+    el.addEventListener('paste', (e) => {
+      const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+      e.preventDefault();
+      el.setRangeText(text, el.selectionStart, el.selectionEnd, 'end');
+      this.changed = true;
+    });
+    // Keys typed here are the field's, not the game's; Escape stays the game's back.
+    for (const type of ['keydown', 'keypress', 'keyup']) {
+      el.addEventListener(type, (e) => {
+        if (e.key === 'Escape') return;
+        if (type === 'keydown' && e.key === 'Enter') el.blur();
+        e.stopPropagation();
+      });
+    }
+    document.body.appendChild(el);
+    this.el = el;
+    return el;
+  },
+  // Page pixels; maxLength 0 for none.
+  place(x, y, w, h, maxLength) {
+    const el = this.element();
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    el.style.width = w + 'px';
+    el.style.height = h + 'px';
+    if (maxLength > 0) el.maxLength = maxLength;
+    el.hidden = false;
+  },
+  hide() {
+    if (!this.el) return;
+    this.fingers = 0;
+    this.el.blur();
+    this.el.hidden = true;
+  },
+  focused() {
+    return this.el !== null && document.activeElement === this.el;
+  },
+  focus() {
+    if (this.el && !this.el.hidden && !this.focused()) this.el.focus({ preventScroll: true });
+  },
+  blur() {
+    if (this.focused()) this.el.blur();
+  },
+  // The input's text when it changed since the last call, else null.
+  takeChange() {
+    if (!this.changed || !this.el) return null;
+    this.changed = false;
+    return this.el.value;
+  },
+  // The game's own change of the field (Paste, a fresh panel); never in the middle of a
+  // composition, which it would break.
+  set(text) {
+    const el = this.element();
+    if (this.composing || el.value === text) return;
+    el.value = text;
+    el.setSelectionRange(text.length, text.length);
+  },
+};

@@ -13,6 +13,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_text_field.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct WebGame {
     platform::Renderer renderer{web.assets, web.fonts, app.rules().canvas, app.screens().theme()};
     app::AppInput sink{app};
     platform::Input input{renderer, sink};
+    platform::WebTextField text_field;
     const ui::Screen* shown_screen = nullptr;
     // The screen's own loading overlay, shown while an asset it asked for is on its way.
     ui::Control* holding = nullptr;
@@ -39,6 +41,7 @@ bool page_hidden() {
 // which the player can start again.
 void leave(WebGame& g) {
     g.left = true;
+    g.text_field.follow(nullptr, g.renderer);
     emscripten_cancel_main_loop();
     EM_ASM({ Module.quizLeft(); });
 }
@@ -76,6 +79,14 @@ void frame() {
                       e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
         if (!(held_back && starts)) g.input.handle(e);
     }
+    // A tap on the page's input over the text field is that field's press; its keyboard
+    // closed by the player takes the field's focus away.
+    if (ui::Screen* s = g.app.screen()) {
+        ui::Control* field = platform::shown_text_field(s->root());
+        platform::WebTextField::Taken taken = g.text_field.take(field);
+        if (field && taken.tapped && !field->focused) g.app.press(*field);
+        if (field && taken.left && field->focused) g.app.focus(nullptr);
+    }
     ui::Screen* before = g.app.screen();
     if (!(before && wait_for_assets(g, *before))) g.app.frame();
     if (g.web.control.quit_requested()) {
@@ -90,6 +101,7 @@ void frame() {
         g.shown_screen = screen;
         g.holding = nullptr;
     }
+    g.text_field.follow(platform::shown_text_field(screen->root()), g.renderer);
     // The browser stops animation frames for a hidden tab; a last one drawn there is waste.
     if (page_hidden()) return;
     const ui::Control* held = nullptr;

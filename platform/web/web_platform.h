@@ -1,6 +1,6 @@
 #pragma once
 // Every service of the browser build, owned in one place. What the desktop does the same
-// way (clock, calendar, input, text input, drawing, text, sound, languages) is platform/sdl's
+// way (clock, calendar, input, drawing, text, sound, languages) is platform/sdl's
 // own code.
 
 #include <string>
@@ -20,6 +20,7 @@
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_device_id.h"
 #include "platform/web/web_files.h"
+#include "platform/web/web_text_field.h"
 
 namespace platform {
 
@@ -56,10 +57,10 @@ struct WebPlatform {
     NoAds ads;
     SdlAppControl control;
     TtfFonts fonts{assets};
-    // Emscripten's localtime follows the browser's zone; SDL's text input takes the keyboard.
+    // Emscripten's localtime follows the browser's zone.
     SystemCalendar calendar;
     WebClipboard clipboard;
-    SdlTextInput text_input;
+    WebTextInput text_input;
     Platform platform{clock, random, files,   device, assets,   sound,     browser,   console,
                       http,  ads,    control, fonts,  calendar, clipboard, text_input};
 };
