@@ -3,16 +3,13 @@
 // the daily, stats and transfer panels (build/screenshots/web_<name>.png).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
 import * as q from './lib.js';
 
-const record = JSON.parse(readFileSync(path.join(q.repo, 'assets/default_record.json'), 'utf8'));
+const { record, wait, spell } = q;
 let server;
 before(async () => { server = await q.serve(); });
 after(() => server.stop());
 
-const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 const frames = (page) =>
   page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
@@ -33,10 +30,7 @@ async function menu({ stubs, permissions = [] } = {}) {
   if (stubs) await b.context.addInitScript(stubs);
   if (permissions.length)
     await b.context.grantPermissions(permissions, { origin: new URL(server.url).origin });
-  const page = await q.open(b.context, server.url);
-  await q.tap(page, 'Ok');
-  await q.waitScreen(page, 'MainMenu');
-  return { b, page };
+  return { b, page: await q.atMenu(b.context, server.url) };
 }
 
 async function openTransfer(page) {
@@ -93,21 +87,6 @@ async function currentSurname(page) {
   const found = Object.values(record).filter((p) => p && p.NAME === first && fits(p.SURNAME));
   assert.ok(found.length >= 1, `a player named ${first} who fits the board`);
   return found[0].SURNAME;
-}
-
-async function spell(page, surname) {
-  for (let guard = 0; guard < 40; guard++) {
-    const controls = (await q.describe(page)).controls;
-    const slots = controls.filter((c) => /^ButtonU\d+$/.test(c.name))
-      .sort((a, b) => Number(a.name.slice(7)) - Number(b.name.slice(7)));
-    const empty = slots.findIndex((s) => s.text === '');
-    if (empty < 0) return;
-    const letter = [...surname][empty];
-    const tile = controls.find((c) => /^ButtonD\d+$/.test(c.name) && c.text === letter && !c.disabled);
-    assert.ok(tile, `a tile for ${letter}`);
-    await q.tap(page, tile.name, { text: letter });
-  }
-  assert.fail('the slots never filled');
 }
 
 test('the transfer field takes a phone keyboard through the page input, focused by the tap itself', async () => {

@@ -8,12 +8,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as q from './lib.js';
 
-const record = JSON.parse(readFileSync(path.join(q.repo, 'assets/default_record.json'), 'utf8'));
+const { record, wait, spell } = q;
 let server;
 before(async () => { server = await q.serve(); });
 after(() => server.stop());
 
-const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function visible(page, name) {
   return ((await q.describe(page)).controls || []).some((c) => c.name === name);
@@ -48,22 +47,6 @@ async function settled(page) {
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   }
   await page.waitForFunction(calm, null, { timeout: 30000 });
-}
-
-// Taps the tiles of the surname into the empty slots, left to right.
-async function spell(page, surname) {
-  for (let guard = 0; guard < 40; guard++) {
-    const controls = (await q.describe(page)).controls;
-    const slots = controls.filter((c) => /^ButtonU\d+$/.test(c.name))
-      .sort((a, b) => Number(a.name.slice(7)) - Number(b.name.slice(7)));
-    const empty = slots.findIndex((s) => s.text === '');
-    if (empty < 0) return;
-    const letter = [...surname][empty];
-    const tile = controls.find((c) => /^ButtonD\d+$/.test(c.name) && c.text === letter && !c.disabled);
-    assert.ok(tile, `a tile for ${letter}`);
-    await q.tap(page, tile.name, { text: letter });
-  }
-  assert.fail('the slots never filled');
 }
 
 async function coins(page) {
@@ -149,12 +132,8 @@ test('first run, a hint, a solved player; kept over a reload and a new browser',
 });
 
 test('a damaged save: the menu on a fresh record, the file kept aside at the next save, as on the desktop', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    let page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    let page = await q.atMenu(b.context, server.url);
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // Bytes that are no save at all, written where the save lives and synced to IndexedDB.
     await page.evaluate(() => new Promise((resolve, reject) => {
@@ -179,19 +158,12 @@ test('a damaged save: the menu on a fresh record, the file kept aside at the nex
       new TextDecoder().decode(FS.readFile('/save/game-data.json.unreadable'))),
       'not a save at all');
     assert.ok(files.includes('game-data.json'), 'a new save written');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('offline: the offline screen, and the menu back by itself when online again', async () => {
-  const b = await q.launch();
-  const net = await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b, net) => {
+    const page = await q.atMenu(b.context, server.url);
     net.offline = true;
     await b.context.setOffline(true);
     await q.waitScreen(page, 'NoConnection', 30000);
@@ -203,19 +175,12 @@ test('offline: the offline screen, and the menu back by itself when online again
     assert.ok(net.urls.length > 0);
     const scheme = new URL(server.url).protocol;
     for (const u of net.urls) assert.equal(new URL(u).protocol, scheme, u);
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     const english = (await q.control(page, 'Play')).text;
     await q.tap(page, 'Options');
     await q.shot(page, 'options');
@@ -245,16 +210,11 @@ test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
       }
       await q.shot(page, `menu_${code}`);
     }
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('the service worker: a second visit with the network cut still starts', async () => {
-  const b = await q.launch();
-  const net = await q.routeProbe(b.context);
-  try {
+  await q.withBrowser(async (b, net) => {
     const page = await q.open(b.context, server.url);
     await page.waitForFunction(async () => {
       const reg = await navigator.serviceWorker.ready;
@@ -273,16 +233,11 @@ test('the service worker: a second visit with the network cut still starts', asy
     // No network, so the probe fails: the offline screen, as on the desktop.
     await q.tap(page, 'Ok');
     await q.waitScreen(page, 'NoConnection', 30000);
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('a second tab says the game is open elsewhere, writes nothing, and goes on when the first closes', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
+  await q.withBrowser(async (b) => {
     const first = await q.open(b.context, server.url);
     await q.tap(first, 'Ok');
     await q.waitScreen(first, 'MainMenu');
@@ -299,17 +254,12 @@ test('a second tab says the game is open elsewhere, writes nothing, and goes on 
     // The first tab's choice is here: no welcome panel.
     await wait(300);
     assert.ok(!(await visible(second, 'FirstRun')));
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('landscape: the canvas is letterboxed, not cut', async () => {
-  const b = await q.launch({ contextOptions: { viewport: { width: 915, height: 412 },
-    screen: { width: 915, height: 412 } } });
-  await q.routeProbe(b.context);
-  try {
+  await q.withBrowser({ contextOptions: { viewport: { width: 915, height: 412 },
+    screen: { width: 915, height: 412 } } }, async (b) => {
     const page = await q.open(b.context, server.url);
     const topLeft = await q.toPage(page, 0, 0);
     const bottomRight = await q.toPage(page, 1080, 1920);
@@ -319,29 +269,19 @@ test('landscape: the canvas is letterboxed, not cut', async () => {
     assert.ok(Math.abs(backing[0] - 915 * 2.6) <= 1 && Math.abs(backing[1] - 412 * 2.6) <= 1,
       'sharp at the pixel ratio: ' + backing);
     await q.shot(page, 'landscape');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('Quit leaves for the thanks panel, and Play again starts the game anew', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await q.tap(page, 'Quit');
     await page.waitForSelector('#left:not([hidden])', { timeout: 10000 });
     await q.shot(page, 'quit');
     await page.tap('#again');
     await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
     await q.waitScreen(page, 'MainMenu');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('the service worker takes a new build when one is served', async () => {
@@ -375,12 +315,8 @@ test('the service worker takes a new build when one is served', async () => {
 });
 
 test('a physical keyboard plays as on the desktop; the pause popup and the locked modes', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await q.tap(page, 'Play');
     await q.tap(page, 'Random10');
     await wait(300);
@@ -407,29 +343,19 @@ test('a physical keyboard plays as on the desktop; the pause popup and the locke
     await page.keyboard.type(surname.slice(2).toLowerCase());
     await wait(500);
     assert.ok(await visible(page, 'ContRisolto'), 'solved from the keyboard');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('a sync the browser refuses is told as failed, and the next one that succeeds keeps it', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await openPlayer(page);
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // The storage refuses, as a full disk or a revoked permission would.
-    await page.evaluate(() => {
-      window.realSyncfs = FS.syncfs;
-      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
-    });
+    await q.refuseSyncs(page);
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'failed');
-    await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
+    await q.allowSyncs(page);
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // That save was not reported as kept: the game says progress cannot be saved.
@@ -441,29 +367,20 @@ test('a sync the browser refuses is told as failed, and the next one that succee
     await q.waitScreen(page, 'MainMenu');
     await openPlayer(page);
     assert.equal(await coins(page), 80, 'both reveals kept');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('a hidden tab draws nothing and sends a save that did not reach the storage again', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await openPlayer(page);
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // One sync refused, and the storage well again before the tab is hidden.
-    await page.evaluate(() => {
-      window.realSyncfs = FS.syncfs;
-      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
-    });
+    await q.refuseSyncs(page);
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'failed');
-    const stored = await page.evaluate(() => { FS.syncfs = window.realSyncfs; return Module.quizSync.stored; });
+    await q.allowSyncs(page);
+    const stored = await page.evaluate(() => Module.quizSync.stored);
     // Headless chromium cannot hide a tab: the page is told it is hidden, as a phone tells it
     // when the player switches apps.
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -486,19 +403,12 @@ test('a hidden tab draws nothing and sends a save that did not reach the storage
     await q.waitScreen(page, 'MainMenu');
     await openPlayer(page);
     assert.equal(await coins(page), 90, 'the reveal kept by the sync on hiding');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('two fingers at once: only the first finger presses', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await openPlayer(page);
     const tiles = (await q.describe(page)).controls.filter((c) => /^ButtonD\d+$/.test(c.name));
     const [one, two] = tiles;
@@ -515,16 +425,11 @@ test('two fingers at once: only the first finger presses', async () => {
     const slots = (await q.describe(page)).controls.filter((x) => /^ButtonU\d+$/.test(x.name));
     assert.deepEqual(slots.map((s) => s.text).filter((t) => t !== ''), [one.text],
       'one letter placed, the first finger\'s');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('the terms open in a new tab from the site itself, and the game stays', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
+  await q.withBrowser(async (b) => {
     const page = await q.open(b.context, server.url);
     const opened = b.context.waitForEvent('page', { timeout: 10000 });
     await q.tap(page, 'Terms');
@@ -536,21 +441,14 @@ test('the terms open in a new tab from the site itself, and the game stays', asy
     // The new tab has no handle on the game's.
     assert.equal(await tab.evaluate(() => window.opener), null);
     assert.equal(await q.screenName(page), 'Splash');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('a portrait pack that cannot be fetched leaves no screen stuck, and comes when it can', async () => {
-  const b = await q.launch({ contextOptions: { serviceWorkers: 'block' } });
-  await q.routeProbe(b.context);
-  const cut = { on: true };
-  await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
-  try {
-    const page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+  await q.withBrowser({ contextOptions: { serviceWorkers: 'block' } }, async (b) => {
+    const cut = { on: true };
+    await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
+    const page = await q.atMenu(b.context, server.url);
     // openPlayer waits for the loading overlay to go: it must go without the pack too.
     await openPlayer(page);
     assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['assets/pg.zip'])));
@@ -562,16 +460,11 @@ test('a portrait pack that cannot be fetched leaves no screen stuck, and comes w
     await q.tap(page, '1');
     await q.waitScreen(page, 'Player');
     await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test('the transfer code: Copy reaches the browser clipboard, the field takes typed keys and Paste', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
-  try {
+  await q.withBrowser(async (b) => {
     const page = await q.open(b.context, server.url);
     await b.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
     await q.tap(page, 'Ok');
@@ -597,22 +490,15 @@ test('the transfer code: Copy reaches the browser clipboard, the field takes typ
     await wait(200);
     assert.equal(await text('ImportField'), code);
     await q.shot(page, 'transfer_panel');
-  } finally {
-    await b.close();
-    b.remove();
-  }
+  });
 });
 
 test("the daily's date follows the browser's time zone", async () => {
   // 25 hours apart: the two zones never share a local date.
   const dates = [];
   for (const timezoneId of ['Pacific/Kiritimati', 'Pacific/Pago_Pago']) {
-    const b = await q.launch({ contextOptions: { timezoneId } });
-    await q.routeProbe(b.context);
-    try {
-      const page = await q.open(b.context, server.url);
-      await q.tap(page, 'Ok');
-      await q.waitScreen(page, 'MainMenu');
+    await q.withBrowser({ contextOptions: { timezoneId } }, async (b) => {
+      const page = await q.atMenu(b.context, server.url);
       await q.tap(page, 'Play');
       await q.tap(page, 'Daily');
       await wait(300);
@@ -622,10 +508,7 @@ test("the daily's date follows the browser's time zone", async () => {
       }
       assert.ok(await visible(page, 'DailyResults'), 'five passes end the daily');
       dates.push((await q.describe(page)).controls.find((c) => c.name === 'DailyDate').text);
-    } finally {
-      await b.close();
-      b.remove();
-    }
+    });
   }
   assert.ok(dates[0] && dates[1]);
   assert.notEqual(dates[0], dates[1]);
@@ -640,13 +523,10 @@ function savetool() {
 }
 
 test('a save written by the desktop tool opens in the browser: 80 guessed open Random 10 and Time Attack', async () => {
-  const b = await q.launch();
-  await q.routeProbe(b.context);
   const dir = mkdtempSync(path.join(tmpdir(), 'quiz-save-'));
   try {
-    let page = await q.open(b.context, server.url);
-    await q.tap(page, 'Ok');
-    await q.waitScreen(page, 'MainMenu');
+    await q.withBrowser(async (b) => {
+    const page = await q.atMenu(b.context, server.url);
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // The browser's own save, read and rewritten with 80 players guessed for its device id.
     const device = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/save/device-id')));
@@ -697,9 +577,8 @@ test('a save written by the desktop tool opens in the browser: 80 guessed open R
     assert.ok(Number((await q.control(page, 'CounterLabel')).text) < clock, 'the clock runs');
     assert.ok(await q.pictureShare(page, 'Img') > 0.4, 'the question\'s portrait');
     await q.shot(page, 'time_attack');
+  });
   } finally {
-    await b.close();
-    b.remove();
     rmSync(dir, { recursive: true, force: true });
   }
 });

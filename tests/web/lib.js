@@ -1,8 +1,9 @@
 // Helpers for the browser tests: Debian's chromium in a phone profile, the built site served
 // on the loopback, and taps on the game's controls by name through the page.
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -10,6 +11,9 @@ import { fileURLToPath } from 'node:url';
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.QUIZ_WEB_SITE || path.join(repo, 'build/web/site');
 export const shots = path.join(repo, 'build/screenshots');
+// The players as shipped, for the surnames the tests spell.
+export const record = JSON.parse(readFileSync(path.join(repo, 'assets/default_record.json'), 'utf8'));
+export const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 mkdirSync(shots, { recursive: true });
 
 export const phone = {
@@ -61,6 +65,20 @@ export async function launch({ dir, extraFlags = [], contextOptions = {} } = {})
   };
 }
 
+// A browser of its own for one test, with the probe answered (`net` says whether the network
+// is up); closed and its profile removed however the test ends.
+export async function withBrowser(options, body) {
+  if (typeof options === 'function') [options, body] = [{}, options];
+  const b = await launch(options);
+  const net = await routeProbe(b.context);
+  try {
+    return await body(b, net);
+  } finally {
+    await b.close().catch(() => {});
+    b.remove();
+  }
+}
+
 // Opens the game and waits for its first frame. Resolves to the page.
 export async function open(context, url, { page } = {}) {
   const p = page || context.pages()[0] || (await context.newPage());
@@ -68,6 +86,27 @@ export async function open(context, url, { page } = {}) {
   await p.goto(url);
   await p.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
   return p;
+}
+
+// Past the first run's welcome panel, at the main menu.
+export async function atMenu(context, url) {
+  const page = await open(context, url);
+  await tap(page, 'Ok');
+  await waitScreen(page, 'MainMenu');
+  return page;
+}
+
+// The browser's storage refuses every sync, as a full disk or a revoked permission would,
+// until allowSyncs.
+export function refuseSyncs(page) {
+  return page.evaluate(() => {
+    window.realSyncfs = window.realSyncfs || FS.syncfs;
+    FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+  });
+}
+
+export function allowSyncs(page) {
+  return page.evaluate(() => { if (window.realSyncfs) FS.syncfs = window.realSyncfs; });
 }
 
 export async function describe(page) {
@@ -150,4 +189,20 @@ export async function routeProbe(context, state = { offline: false, urls: [] }) 
     return state.offline ? route.abort('internetdisconnected') : route.fulfill({ status: 200, body: 'ok' });
   });
   return state;
+}
+
+// Taps the tiles of the surname into the empty slots, left to right.
+export async function spell(page, surname) {
+  for (let guard = 0; guard < 40; guard++) {
+    const controls = (await describe(page)).controls;
+    const slots = controls.filter((c) => /^ButtonU\d+$/.test(c.name))
+      .sort((a, b) => Number(a.name.slice(7)) - Number(b.name.slice(7)));
+    const empty = slots.findIndex((s) => s.text === '');
+    if (empty < 0) return;
+    const letter = [...surname][empty];
+    const tile = controls.find((c) => /^ButtonD\d+$/.test(c.name) && c.text === letter && !c.disabled);
+    assert.ok(tile, `a tile for ${letter}`);
+    await tap(page, tile.name, { text: letter });
+  }
+  assert.fail('the slots never filled');
 }
