@@ -409,6 +409,7 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     fg.a = static_cast<Uint8>(static_cast<float>(fg.a) * std::clamp(c.opacity, 0.0f, 1.0f));
     float zoom = motion_zoom();
     float w = static_cast<float>(t.w) * zoom, h = static_cast<float>(t.h) * zoom;
+    float ink_h = static_cast<float>(t.th) * zoom, ink_above = static_cast<float>(t.above) * zoom;
     // A caption wider than its room, or than the canvas (a long title in a wide script),
     // is scaled down to fit rather than cut off at the screen's edges.
     float canvas_w = (canvas_w_ - 2 * kEdgeMargin) * view_.scale * zoom;
@@ -417,6 +418,8 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
         float k = room / w;
         w *= k;
         h *= k;
+        ink_h *= k;
+        ink_above *= k;
     }
     ui::Align align = c.text_align;
     // Right-to-left text begins at the right.
@@ -429,9 +432,10 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
         x += (area.w - w) / 2;
     else if (align == ui::Align::End)
         x += area.w - w;
-    float y = area.y + (area.h - h) / 2;
+    // The lines' box is centred; ink beyond it is drawn beyond it.
+    float y = area.y + (area.h - h) / 2 - ink_above;
     // Whole pixels keep the glyphs as sharp as they were rendered.
-    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_FRect dst{std::round(x), std::round(y), w, ink_h};
     SDL_SetTextureColorMod(t.tex, fg.r, fg.g, fg.b);
     SDL_SetTextureAlphaMod(t.tex, fg.a);
     SDL_RenderCopyF(renderer_, t.tex, nullptr, &dst);

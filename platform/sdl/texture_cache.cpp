@@ -32,6 +32,38 @@ void evict(Map& m, uint64_t frame, bool only_this_frame) {
     }
 }
 
+// How far down SDL_ttf moved a run's baseline in its surface. The surface is as tall as
+// the run's ink: glyphs rising above the face's ascent push everything down by as much, and
+// glyphs below its descent add rows at the bottom. A strike-through is drawn at half the
+// face's height below that moved top, so drawing the run struck through shows where it went.
+int baseline_push(TTF_Font* f, const char* text, const SDL_Surface* s) {
+    int extra = s->h - TTF_FontHeight(f);
+    if (extra <= 0) return 0;
+    int style = TTF_GetFontStyle(f);
+    TTF_SetFontStyle(f, style | TTF_STYLE_STRIKETHROUGH);
+    SDL_Surface* struck = TTF_RenderUTF8_Blended(f, text, SDL_Color{255, 255, 255, 255});
+    TTF_SetFontStyle(f, style);
+    int push = 0;
+    if (struck && struck->w == s->w && struck->h == s->h) {
+        auto row = [](const SDL_Surface* surface, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                   y * surface->pitch);
+        };
+        // The first row the line filled: wholly opaque now, and not before.
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* a = row(struck, y);
+            const Uint32* b = row(s, y);
+            bool filled = std::all_of(a, a + s->w, [](Uint32 p) { return (p >> 24) == 0xFF; });
+            if (filled && !std::equal(a, a + s->w, b)) {
+                push = std::clamp(y - TTF_FontHeight(f) / 2, 0, extra);
+                break;
+            }
+        }
+    }
+    if (struck) SDL_FreeSurface(struck);
+    return push;
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -219,7 +251,7 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
     SDL_Color white{255, 255, 255, 255};
     struct Run {
         SDL_Surface* s;
-        int top;  // below the line's top, so that every run shares the baseline
+        int top;  // from the line's top, so that every run shares the baseline; may be < 0
     };
     struct Line {
         std::vector<Run> runs;
@@ -238,19 +270,28 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
             SDL_Surface* s =
                 run.text.empty() ? nullptr : TTF_RenderUTF8_Blended(rf, run.text.c_str(), white);
             if (!s) continue;
-            l.runs.push_back({s, m.ascent - TTF_FontAscent(rf)});
+            l.runs.push_back(
+                {s, m.ascent - TTF_FontAscent(rf) - baseline_push(rf, run.text.c_str(), s)});
             l.w += s->w;
         }
         width = std::max(width, l.w);
         drawn.push_back(std::move(l));
     }
     int skip = m.skip, height = m.height + (static_cast<int>(drawn.size()) - 1) * skip;
+    // Ink beyond the lines' box gets rows of its own rather than being cut off.
+    int above = 0, below = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (const Run& r : drawn[i].runs) {
+            int top = static_cast<int>(i) * skip + r.top;
+            above = std::max(above, -top);
+            below = std::max(below, top + r.s->h - height);
+        }
     if (width > 0 && height > 0) {
-        SDL_Surface* all =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, above + height + below, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
         if (all) {
             SDL_FillRect(all, nullptr, 0);
-            int y = 0;
+            int y = above;
             for (auto& l : drawn) {
                 ui::Align a = align;
                 // A right-to-left paragraph starts at the right.
@@ -274,7 +315,10 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
             out.tex = SDL_CreateTextureFromSurface(renderer_, all);
             if (out.tex) {
                 out.w = out.tw = width;
-                out.h = out.th = height;
+                out.h = height;
+                out.th = above + height + below;
+                out.above = above;
+                out.below = below;
                 out.rtl = drawn.front().rtl;
                 SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);

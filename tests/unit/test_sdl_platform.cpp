@@ -314,13 +314,13 @@ class SdlFallbackDrawing : public SdlFallback {
         if (!t.tex) return d;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_Rect dst{0, 0, t.w, t.h};
+        SDL_Rect dst{0, 0, t.tw, t.th};
         SDL_SetTextureColorMod(t.tex, 255, 255, 255);
         SDL_RenderCopy(renderer_, t.tex, nullptr, &dst);
         SDL_RenderPresent(renderer_);
         auto* px = static_cast<const uint32_t*>(target_->pixels);
-        for (int y = 0; y < std::min(t.h, target_->h); ++y)
-            for (int x = 0; x < std::min(t.w, target_->w); ++x)
+        for (int y = 0; y < std::min(t.th, target_->h); ++y)
+            for (int x = 0; x < std::min(t.tw, target_->w); ++x)
                 d.ink += px[y * (target_->pitch / 4) + x] & 0xFF;
         return d;
     }
@@ -347,6 +347,84 @@ TEST_F(SdlFallbackDrawing, DrawsWhatItMeasuredWithTheGlyphsOfTheFallbackFace) {
         EXPECT_NEAR(static_cast<double>(under.ink), static_cast<double>(own.ink),
                     0.02 * static_cast<double>(own.ink))
             << c.text;
+    }
+}
+
+// The coverage SDL_ttf itself gives a line's runs, each in the face that draws it: all of
+// their ink, whatever the faces' ascents and descents say.
+long direct_ink(platform::TtfFonts& fonts, const std::string& face, int size,
+                const std::string& text) {
+    long ink = 0;
+    for (auto& run : fonts.faced_line(face, text, false).runs) {
+        TTF_Font* f = fonts.run_font(face, size, run);
+        platform::apply_run(f, run);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                ink += static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 24;
+        SDL_FreeSurface(s);
+    }
+    return ink;
+}
+
+TEST_F(SdlFallbackDrawing, KeepsTheInkThatReachesBeyondTheFacesLineBox) {
+    // Dots and tails below the fallback face's descent, accents above the display face's
+    // ascent, harakat above and letters below at once; a line of two faces; two lines.
+    struct Case {
+        std::string face;
+        int size;
+        std::string text;
+    } cases[] = {{kBebas, 60, "تم النسخ"},           {kBebas, 30, "التالي بعد"},
+                 {kBebas, 110, "خمسة اليوم"},        {kBebas, 60, "DIÁRIO"},
+                 {kArial, 60, "أُضيف تحدٍّ يومي واحد"}, {kBebas, 56, "خمّن 80 لاعباً"},
+                 {kBebas, 60, "SEQUÊNCIA\nتم النسخ"}};
+    for (auto& c : cases) {
+        Drawn drawn = draw(c.face, c.size, c.text);
+        long whole = 0;
+        size_t at = 0;
+        while (at <= c.text.size()) {
+            size_t nl = std::min(c.text.find('\n', at), c.text.size());
+            whole += direct_ink(fonts_, c.face, c.size, c.text.substr(at, nl - at));
+            at = nl + 1;
+        }
+        ASSERT_GT(whole, 0) << c.text;
+        EXPECT_NEAR(static_cast<double>(drawn.ink), static_cast<double>(whole),
+                    0.01 * static_cast<double>(whole))
+            << c.text;
+        // The layout's room is still the faces' line box, whatever the ink does.
+        const platform::Texture& t =
+            cache_->text(ui::Font{c.face, c.size}, c.text, 0, ui::Align::Begin, 1.0f);
+        EXPECT_EQ(t.h, static_cast<int>(fonts_.measure_text(c.face, c.size, c.text).h)) << c.text;
+    }
+}
+
+TEST_F(SdlFallbackDrawing, AccentsAboveTheAscentLeaveTheLineOnItsBaseline) {
+    // The lowest ink of capitals is the baseline; an accent above the face's ascent must not
+    // move it.
+    struct Case {
+        std::string accented, plain;
+    } cases[] = {{"DIÁRIO", "DIARIO"}, {"SEQUÊNCIA ATUAL", "SEQUENCIA ATUAL"}, {"ÉTÉ 5", "ETE 5"}};
+    auto baseline = [&](const std::string& text) {
+        const platform::Texture& t =
+            cache_->text(ui::Font{kBebas, 60}, text, 0, ui::Align::Begin, 1.0f);
+        int lowest = -1;
+        if (!t.tex) return lowest;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst{0, 0, t.tw, t.th};
+        SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+        SDL_RenderCopy(renderer_, t.tex, nullptr, &dst);
+        auto* px = static_cast<const uint32_t*>(target_->pixels);
+        for (int y = 0; y < std::min(t.th, target_->h); ++y)
+            for (int x = 0; x < std::min(t.tw, target_->w); ++x)
+                if ((px[y * (target_->pitch / 4) + x] & 0xFF) > 128) lowest = y;
+        return lowest - t.above;
+    };
+    for (auto& c : cases) {
+        int accented = baseline(c.accented);
+        ASSERT_GT(accented, 0) << c.accented;
+        EXPECT_EQ(accented, baseline(c.plain)) << c.accented;
     }
 }
 
