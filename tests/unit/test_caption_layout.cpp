@@ -1,7 +1,7 @@
 // Every caption on every button of every screen, in every language, laid out with the real
 // faces at the width the renderer wraps it: a line may end only between words (at a space,
 // or at the zero-width space that marks a word's end in Japanese and Chinese), and a price
-// never stands alone on a line.
+// never stands alone on a line. And the daily's question counter reads as one "3/5".
 // Built only where the unit tests link the SDL platform (QUIZ_TESTS_WITH_SDL).
 #ifdef QUIZ_TESTS_WITH_SDL
 
@@ -151,6 +151,59 @@ TEST_F(CaptionLayout, EveryButtonCaptionInEveryLanguageBreaksBetweenWords) {
         check(app, p, code + " NoConnection");
     }
     EXPECT_GT(checked_, 13 * 20);
+}
+
+// Where a label's text is drawn inside its rectangle, as the renderer places it: its
+// horizontal span and its baseline, in canvas units.
+struct TextPlace {
+    float left, right, baseline;
+};
+
+TextPlace place_of(RealFontPlatform& p, const ui::Control& c, const std::string& text) {
+    const auto& block = p.fonts.block(c.font->file, c.font->size, text, 0);
+    platform::LineMetrics m = p.fonts.metrics(c.font->file, c.font->size, block.shaped);
+    float x = c.rect.x + c.margin[0], room = c.rect.w - c.margin[0] - c.margin[2];
+    ui::Align align = c.text_align;
+    if (block.shaped.front().rtl && align != ui::Align::Center)
+        align = align == ui::Align::End ? ui::Align::Begin : ui::Align::End;
+    if (align == ui::Align::End)
+        x += room - block.w;
+    else if (align != ui::Align::Begin)
+        x += (room - block.w) / 2;
+    float area_h = c.rect.h - c.margin[1] - c.margin[3];
+    return {x, x + block.w,
+            c.rect.y + c.margin[1] + (area_h - block.h) / 2 + static_cast<float>(m.ascent)};
+}
+
+TEST_F(CaptionLayout, DailyCounterReadsAsOneNumberBesideItsTitleInEveryLanguage) {
+    RealFontPlatform p;
+    game::Game app(p.platform);
+    app.start();
+    app.save_system().load();
+    for (const auto& code : app.translator().offered()) {
+        app.locale().choose_language(code);
+        app.change_screen("Daily");
+        app.frame();
+        ui::Control& number = app.screen()->get("CounterLabel");
+        ui::Control& of = app.screen()->get("CounterOf");
+        ui::Control& title = app.screen()->get("CounterCaption");
+        for (const char* n : {"1", "3", "5"}) {
+            SCOPED_TRACE(code + " question " + n);
+            number.text = n;
+            app.layout_now();
+            TextPlace digit = place_of(p, number, n), total = place_of(p, of, of.text),
+                      caption = place_of(p, title, app.shown_text(title));
+            // "3/5" left to right in every script, with no gap inside it.
+            EXPECT_GE(total.left, digit.right - 1);
+            EXPECT_LE(total.left - digit.right, 2.0f);
+            EXPECT_NEAR(total.baseline, digit.baseline, 1.0f);
+            // Beside the title on the side the language reads towards, a word's gap away.
+            bool rtl = code == "ar";
+            float gap = rtl ? caption.left - total.right : digit.left - caption.right;
+            EXPECT_GT(gap, 8.0f);
+            EXPECT_LT(gap, 60.0f);
+        }
+    }
 }
 
 }  // namespace
