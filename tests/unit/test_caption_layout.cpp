@@ -201,7 +201,7 @@ TEST_F(CaptionLayout, DailyCounterReadsAsOneNumberBesideItsTitleInEveryLanguage)
             bool rtl = code == "ar";
             float gap = rtl ? caption.left - total.right : digit.left - caption.right;
             EXPECT_GT(gap, 8.0f);
-            EXPECT_LT(gap, 60.0f);
+            EXPECT_LT(gap, 30.0f);
         }
     }
 }
