@@ -155,6 +155,9 @@ run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or 
     for _ in 1 2 3 4; do click 5 Pass 0.5; done
     sleep 0.5
     shot "daily_results_$suffix.png"
+    # Shared: the panel says the line was copied, under the button.
+    click 7 Share 0.4
+    shot "daily_shared_$suffix.png"
     # Escape is back everywhere; the lower buttons sit where fonts of another size put them.
     xdotool key Escape
     sleep 0.8
