@@ -318,7 +318,6 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
                 out.h = height;
                 out.th = above + height + below;
                 out.above = above;
-                out.below = below;
                 out.rtl = drawn.front().rtl;
                 SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);

@@ -21,9 +21,10 @@ struct Texture {
     int w = 0, h = 0;    // an image's own size, which layouts and source rectangles are in
     int tw = 0, th = 0;  // the texture's, smaller when the image is drawn smaller
     bool rtl = false;    // text whose first line reads right to left
-    // Text: h is its lines' box, as the layout measured it; ink reaching above or below it
-    // (accents, dots, tails the faces' ascent and descent leave out) adds these rows to th.
-    int above = 0, below = 0;
+    // Text: h is its lines' box, as the layout measured it; th adds the rows of ink reaching
+    // beyond it (accents, dots, tails the faces' ascent and descent leave out), above of them
+    // over the box.
+    int above = 0;
 };
 
 class TextureCache {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -302,26 +303,36 @@ class SdlFallbackDrawing : public SdlFallback {
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (target_) SDL_FreeSurface(target_);
     }
-    // The drawn texture's size and the sum of its coverage.
-    struct Drawn {
-        int w = 0, h = 0;
-        long ink = 0;
-    };
-    Drawn draw(const std::string& face, int size, const std::string& text) {
-        const platform::Texture& t =
-            cache_->text(ui::Font{face, size}, text, 0, ui::Align::Begin, 1.0f);
-        Drawn d{t.w, t.h, 0};
-        if (!t.tex) return d;
+    const platform::Texture& text(const std::string& face, int size, const std::string& text) {
+        return cache_->text(ui::Font{face, size}, text, 0, ui::Align::Begin, 1.0f);
+    }
+    // The whole texture in white on black at the target's corner; the coverage of (x, y).
+    std::function<int(int, int)> paint(const platform::Texture& t) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_Rect dst{0, 0, t.tw, t.th};
         SDL_SetTextureColorMod(t.tex, 255, 255, 255);
         SDL_RenderCopy(renderer_, t.tex, nullptr, &dst);
         SDL_RenderPresent(renderer_);
-        auto* px = static_cast<const uint32_t*>(target_->pixels);
-        for (int y = 0; y < std::min(t.th, target_->h); ++y)
-            for (int x = 0; x < std::min(t.tw, target_->w); ++x)
-                d.ink += px[y * (target_->pitch / 4) + x] & 0xFF;
+        return [this, &t](int x, int y) -> int {
+            if (x >= std::min(t.tw, target_->w) || y >= std::min(t.th, target_->h)) return 0;
+            return static_cast<const uint32_t*>(target_->pixels)[y * (target_->pitch / 4) + x] &
+                   0xFF;
+        };
+    }
+    // The drawn texture's size and the sum of its coverage.
+    struct Drawn {
+        int w = 0, h = 0;
+        long ink = 0;
+    };
+    Drawn draw(const std::string& face, int size, const std::string& words) {
+        const platform::Texture& t = text(face, size, words);
+        Drawn d{t.w, t.h, 0};
+        if (!t.tex) return d;
+        auto coverage = paint(t);
+        for (int y = 0; y < t.th; ++y)
+            for (int x = 0; x < t.tw; ++x)
+                d.ink += coverage(x, y);
         return d;
     }
     SDL_Surface* target_ = nullptr;
@@ -393,9 +404,8 @@ TEST_F(SdlFallbackDrawing, KeepsTheInkThatReachesBeyondTheFacesLineBox) {
                     0.01 * static_cast<double>(whole))
             << c.text;
         // The layout's room is still the faces' line box, whatever the ink does.
-        const platform::Texture& t =
-            cache_->text(ui::Font{c.face, c.size}, c.text, 0, ui::Align::Begin, 1.0f);
-        EXPECT_EQ(t.h, static_cast<int>(fonts_.measure_text(c.face, c.size, c.text).h)) << c.text;
+        EXPECT_EQ(drawn.h, static_cast<int>(fonts_.measure_text(c.face, c.size, c.text).h))
+            << c.text;
     }
 }
 
@@ -405,20 +415,14 @@ TEST_F(SdlFallbackDrawing, AccentsAboveTheAscentLeaveTheLineOnItsBaseline) {
     struct Case {
         std::string accented, plain;
     } cases[] = {{"DIÁRIO", "DIARIO"}, {"SEQUÊNCIA ATUAL", "SEQUENCIA ATUAL"}, {"ÉTÉ 5", "ETE 5"}};
-    auto baseline = [&](const std::string& text) {
-        const platform::Texture& t =
-            cache_->text(ui::Font{kBebas, 60}, text, 0, ui::Align::Begin, 1.0f);
+    auto baseline = [&](const std::string& words) {
+        const platform::Texture& t = text(kBebas, 60, words);
         int lowest = -1;
         if (!t.tex) return lowest;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect dst{0, 0, t.tw, t.th};
-        SDL_SetTextureColorMod(t.tex, 255, 255, 255);
-        SDL_RenderCopy(renderer_, t.tex, nullptr, &dst);
-        auto* px = static_cast<const uint32_t*>(target_->pixels);
-        for (int y = 0; y < std::min(t.th, target_->h); ++y)
-            for (int x = 0; x < std::min(t.tw, target_->w); ++x)
-                if ((px[y * (target_->pitch / 4) + x] & 0xFF) > 128) lowest = y;
+        auto coverage = paint(t);
+        for (int y = 0; y < t.th; ++y)
+            for (int x = 0; x < t.tw; ++x)
+                if (coverage(x, y) > 128) lowest = y;
         return lowest - t.above;
     };
     for (auto& c : cases) {
