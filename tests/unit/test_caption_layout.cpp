@@ -175,35 +175,43 @@ TextPlace place_of(RealFontPlatform& p, const ui::Control& c, const std::string&
             c.rect.y + c.margin[1] + (area_h - block.h) / 2 + static_cast<float>(m.ascent)};
 }
 
-TEST_F(CaptionLayout, DailyCounterReadsAsOneNumberBesideItsTitleInEveryLanguage) {
+TEST_F(CaptionLayout, QuestionCountersReadAsOneNumberBesideTheirTitleInEveryLanguage) {
     RealFontPlatform p;
     game::Game app(p.platform);
     app.start();
     app.save_system().load();
-    for (const auto& code : app.translator().offered()) {
-        app.locale().choose_language(code);
-        app.change_screen("Daily");
-        app.frame();
-        ui::Control& number = app.screen()->get("CounterLabel");
-        ui::Control& of = app.screen()->get("CounterOf");
-        ui::Control& title = app.screen()->get("CounterCaption");
-        for (const char* n : {"1", "3", "5"}) {
-            SCOPED_TRACE(code + " question " + n);
-            number.text = n;
-            app.layout_now();
-            TextPlace digit = place_of(p, number, n), total = place_of(p, of, of.text),
-                      caption = place_of(p, title, app.shown_text(title));
-            // "3/5" left to right in every script, with no gap inside it.
-            EXPECT_GE(total.left, digit.right - 1);
-            EXPECT_LE(total.left - digit.right, 2.0f);
-            EXPECT_NEAR(total.baseline, digit.baseline, 1.0f);
-            // Beside the title on the side the language reads towards, a word's gap away.
-            bool rtl = code == "ar";
-            float gap = rtl ? caption.left - total.right : digit.left - caption.right;
-            EXPECT_GT(gap, 8.0f);
-            EXPECT_LT(gap, 30.0f);
+    // Random ten opens at 80 guessed.
+    for (int key = 10; key < 90; ++key)
+        app.save_system().set_player_field(key, "INDOVINATO", "true");
+    struct Case {
+        const char* screen;
+        std::vector<const char*> numbers;
+    } cases[] = {{"Daily", {"1", "3", "5"}}, {"10Player", {"1", "7", "10"}}};
+    for (const Case& c : cases)
+        for (const auto& code : app.translator().offered()) {
+            app.locale().choose_language(code);
+            app.change_screen(c.screen);
+            app.frame();
+            ui::Control& number = app.screen()->get("CounterLabel");
+            ui::Control& of = app.screen()->get("CounterOf");
+            ui::Control& title = app.screen()->get("CounterCaption");
+            for (const char* n : c.numbers) {
+                SCOPED_TRACE(std::string(c.screen) + " " + code + " question " + n);
+                number.text = n;
+                app.layout_now();
+                TextPlace digit = place_of(p, number, n), total = place_of(p, of, of.text),
+                          caption = place_of(p, title, app.shown_text(title));
+                // "3/5" or "7/10" left to right in every script, with no gap inside it.
+                EXPECT_GE(total.left, digit.right - 1);
+                EXPECT_LE(total.left - digit.right, 2.0f);
+                EXPECT_NEAR(total.baseline, digit.baseline, 1.0f);
+                // Beside the title on the side the language reads towards, a word's gap away.
+                bool rtl = code == "ar";
+                float gap = rtl ? caption.left - total.right : digit.left - caption.right;
+                EXPECT_GT(gap, 8.0f);
+                EXPECT_LT(gap, 30.0f);
+            }
         }
-    }
 }
 
 }  // namespace
