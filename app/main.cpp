@@ -13,6 +13,7 @@
 
 #include "app/app_input.h"
 #include "game/game.h"
+#include "platform/sdl/first_pictures.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
@@ -40,7 +41,18 @@ void share_one_heap() {
 // Without a real vsync (a virtual display) the loop would spin; it waits for events instead.
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer) {
+// The next start decodes what this one's first frame drew. Kept only for a returning player,
+// whose data folder is there: a first run writes nothing before the player agrees.
+void note_first_pictures(shell::App& app, platform::SdlPlatform& p,
+                         const platform::Renderer& renderer,
+                         const std::vector<platform::FirstPicture>& last_run) {
+    const auto& drawn = renderer.first_frame_pictures();
+    if (drawn == last_run || !app.save_system().file_exists()) return;
+    p.files.write_atomic(platform::kFirstPicturesFile, platform::first_pictures_text(drawn));
+}
+
+void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer,
+         const std::vector<platform::FirstPicture>& last_first_pictures) {
     app::AppInput sink(app);
     platform::Input input(renderer, sink);
     auto shown = [&app](const ui::Control& c) { return app.shown_text(c); };
@@ -85,6 +97,7 @@ void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer
             // What the first frame does not need waits until it is on the screen.
             p.sound.start();
             renderer.set_window_icon();
+            note_first_pictures(app, p, renderer, last_first_pictures);
         }
     }
 }
@@ -98,14 +111,21 @@ int main(int, char** argv) {
         // (build/<preset>/) they are the source tree's, two levels up.
         platform::SdlPlatform sdl(
             argv[0], {{QUIZ_INSTALLED_ASSETS, ".", "..", "../.."}, "assets/settings.json"});
+        // The pictures the last run's first frame drew decode while SDL opens the window.
+        std::vector<platform::FirstPicture> first_pictures =
+            platform::read_first_pictures(sdl.files);
+        platform::PicturesAhead pictures;
+        for (const platform::FirstPicture& picture : first_pictures)
+            pictures.start(sdl.assets, picture);
         game::Game app(sdl.platform);
         // The save's key derivation and parse run while SDL opens the window.
         app.save_system().read_ahead();
         sdl.http.set_limits(platform::probe_limits(app.settings()));
         platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
                                     app.screens().theme());
+        renderer.take_pictures_ahead(std::move(pictures));
         app.start();
-        run(app, sdl, renderer);
+        run(app, sdl, renderer, first_pictures);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "surname-quiz: %s\n", e.what());
         return 1;

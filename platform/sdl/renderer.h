@@ -59,6 +59,13 @@ class Renderer {
     // The window's icon, set apart from opening the window so it can wait for the first frame.
     void set_window_icon();
     uint64_t frames_drawn() const { return frames_drawn_; }
+    // Pictures decoded while the window opened, for the first frame to take.
+    void take_pictures_ahead(PicturesAhead&& ahead) { textures_->take(std::move(ahead)); }
+    // The pictures the first frame drew and their sizes, for the next start's early decode.
+    const std::vector<FirstPicture>& first_frame_pictures() const {
+        return textures_->first_frame_images();
+    }
+    int pictures_taken_early() const { return textures_->taken_early(); }
 
   private:
     float canvas_w_, canvas_h_;

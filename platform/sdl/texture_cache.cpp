@@ -118,6 +118,8 @@ const Texture& TextureCache::image(const std::string& path, const DrawnSize& dra
         }
     } else {
         it = images_.emplace(path, Entry{make_image(path, drawn_size), frame_}).first;
+        const Texture& t = it->second.t;
+        if (frame_ == 0 && t.tex && !is_pixel_art(path)) first_frame_.push_back({path, t.tw, t.th});
     }
     it->second.used = frame_;
     return it->second.t;
@@ -155,9 +157,16 @@ SDL_Surface* decode(const std::string& bytes, const TextureCache::DrawnSize& dra
     return own;
 }
 
+// SDL_image sets up its WebP decoder once, on the game's thread, rather than racing on the
+// workers.
+void ready_webp() {
+    static const bool ready = (IMG_Init(IMG_INIT_WEBP) & IMG_INIT_WEBP) != 0;
+    (void)ready;
+}
+
 }  // namespace
 
-TextureCache::Decoding::~Decoding() {
+ImageDecoding::~ImageDecoding() {
     worker.join();
     if (surface) SDL_FreeSurface(surface);
 }
@@ -169,16 +178,39 @@ void TextureCache::decode_ahead(const std::string& path, DrawnSize drawn_size) {
     // The assets are read here: only the decoding goes to the worker.
     auto bytes = assets_.read(path);
     if (!bytes) return;
-    // SDL_image sets up its WebP decoder once, here, rather than racing on the workers.
-    static const bool webp_ready = (IMG_Init(IMG_INIT_WEBP) & IMG_INIT_WEBP) != 0;
-    (void)webp_ready;
-    auto d = std::make_unique<Decoding>();
-    Decoding* at = d.get();
+    ready_webp();
+    auto d = std::make_unique<ImageDecoding>();
+    ImageDecoding* at = d.get();
     bool pixel_art = is_pixel_art(path);
     at->worker.start([at, bytes = std::move(*bytes), size = std::move(drawn_size), pixel_art] {
         at->surface = decode(bytes, size, pixel_art, at->w, at->h);
     });
     decoding_.emplace(path, std::move(d));
+}
+
+void PicturesAhead::start(const Assets& assets, const FirstPicture& picture) {
+    if (decoding_.count(picture.path)) return;
+    auto bytes = assets.read(picture.path);
+    if (!bytes) return;
+    ready_webp();
+    auto d = std::make_unique<ImageDecoding>();
+    ImageDecoding* at = d.get();
+    at->early = true;
+    // Shrunk exactly as an image drawn at this size would be, so the pixels are the same.
+    // Pixel art is left to the cache, which knows which images are.
+    TextureCache::DrawnSize size = [w = picture.w, h = picture.h](float, float) {
+        return SDL_FPoint{static_cast<float>(w), static_cast<float>(h)};
+    };
+    at->worker.start([at, bytes = std::move(*bytes), size = std::move(size)] {
+        at->surface = decode(bytes, size, false, at->w, at->h);
+    });
+    decoding_.emplace(picture.path, std::move(d));
+}
+
+void TextureCache::take(PicturesAhead&& ahead) {
+    for (auto& [path, d] : ahead.decoding_)
+        if (!is_pixel_art(path) && !images_.count(path)) decoding_.emplace(path, std::move(d));
+    ahead.decoding_.clear();
 }
 
 // Pixel art keeps hard edges: no smoothing between its pixels.
@@ -191,7 +223,7 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
     bool pixel_art = is_pixel_art(path);
     auto ahead = decoding_.find(path);
     if (ahead != decoding_.end()) {
-        std::unique_ptr<Decoding> d = std::move(ahead->second);
+        std::unique_ptr<ImageDecoding> d = std::move(ahead->second);
         decoding_.erase(ahead);
         d->worker.join();
         // Taken only when drawn at the size it was decoded for.
@@ -202,6 +234,7 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
                 : SDL_Point{d->w, d->h};
         if (d->surface && need.x == d->surface->w && need.y == d->surface->h) {
             SDL_Surface* surface = std::exchange(d->surface, nullptr);
+            if (d->early) ++taken_early_;
             return upload(surface, d->w, d->h, pixel_art);
         }
     }

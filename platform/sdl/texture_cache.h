@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/first_pictures.h"
 #include "platform/sdl/ttf_fonts.h"
 #include "platform/ui/control.h"
 #include "platform/worker.h"
@@ -25,6 +26,29 @@ struct Texture {
     // beyond it (accents, dots, tails the faces' ascent and descent leave out), above of them
     // over the box.
     int above = 0;
+};
+
+// An image decoded and shrunk on a worker, waiting for its upload.
+struct ImageDecoding {
+    SDL_Surface* surface = nullptr;  // at the texture's size
+    int w = 0, h = 0;                // the image's own
+    bool early = false;              // started before there was a renderer
+    platform::Worker worker;
+    ~ImageDecoding();
+};
+
+// Pictures decoded and shrunk on workers before the window and its renderer exist; the
+// texture cache they are handed to takes each one it draws at the size it was made for.
+class PicturesAhead {
+  public:
+    // Reads the asset here and decodes it on a worker, shrunk to the picture's size (never
+    // larger than its own).
+    void start(const Assets& assets, const FirstPicture& picture);
+    size_t size() const { return decoding_.size(); }
+
+  private:
+    friend class TextureCache;
+    std::unordered_map<std::string, std::unique_ptr<ImageDecoding>> decoding_;
 };
 
 class TextureCache {
@@ -46,6 +70,12 @@ class TextureCache {
     // Starts decoding and shrinking an image that is not loaded yet on a worker, so several
     // decode at once; image() then takes the result. drawn_size is called on the worker.
     void decode_ahead(const std::string& path, DrawnSize drawn_size);
+    // Decodes started before the cache existed; those the next frame does not take go.
+    void take(PicturesAhead&& ahead);
+    // The images the first drawn frame uploaded, at their textures' sizes.
+    const std::vector<FirstPicture>& first_frame_images() const { return first_frame_; }
+    // How many images came from decodes handed to take().
+    int taken_early() const { return taken_early_; }
     // Text in white (tinted when drawn), broken as the layout measured it, drawn at scale.
     const Texture& text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
                         float scale);
@@ -59,13 +89,6 @@ class TextureCache {
         Texture t;
         uint64_t used = 0;
     };
-    // An image decoded and shrunk on a worker, waiting for its upload.
-    struct Decoding {
-        SDL_Surface* surface = nullptr;  // at the texture's size
-        int w = 0, h = 0;                // the image's own
-        platform::Worker worker;
-        ~Decoding();
-    };
     bool is_pixel_art(const std::string& path) const;
     Texture make_image(const std::string& path, const DrawnSize& drawn_size);
     Texture upload(SDL_Surface* surface, int w, int h, bool pixel_art) const;
@@ -76,7 +99,9 @@ class TextureCache {
     TtfFonts& fonts_;
     std::vector<std::string> pixel_art_;
     std::unordered_map<std::string, Entry> images_, texts_;
-    std::unordered_map<std::string, std::unique_ptr<Decoding>> decoding_;
+    std::unordered_map<std::string, std::unique_ptr<ImageDecoding>> decoding_;
+    std::vector<FirstPicture> first_frame_;
+    int taken_early_ = 0;
     uint64_t frame_ = 0;
 };
 
