@@ -11,6 +11,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerApi;
+
 class MixerSound : public Sound {
   public:
     MixerSound(const Assets& assets, Console& console) : assets_(assets), console_(console) {}
@@ -30,6 +32,7 @@ class MixerSound : public Sound {
   private:
     const Assets& assets_;
     Console& console_;
+    const MixerApi* mix_ = nullptr;  // once started
     bool started_ = false;
     bool open_ = false;
     bool muted_ = false;
