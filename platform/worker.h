@@ -10,8 +10,17 @@
 #include <thread>
 #define QUIZ_WORKER_THREADS 1
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
+
+// Work that only gets ahead of the game's thread, which does not wait for it yet, may run
+// behind it: on a machine with few cores it then takes the time the game's thread leaves.
+enum class Urgency { Waited, Ahead };
 
 class Worker {
   public:
@@ -21,10 +30,15 @@ class Worker {
     Worker& operator=(const Worker&) = delete;
 
     // Joins any earlier work first. The work must not throw.
-    void start(std::function<void()> work) {
+    void start(std::function<void()> work, Urgency urgency = Urgency::Waited) {
         join();
 #ifdef QUIZ_WORKER_THREADS
         try {
+            if (urgency == Urgency::Ahead)
+                work = [w = std::move(work)] {
+                    behind_the_game();
+                    w();
+                };
             thread_ = std::thread(std::move(work));
             return;
         } catch (const std::system_error&) {
@@ -41,6 +55,12 @@ class Worker {
     }
 
   private:
+    static void behind_the_game() {
+#if defined(__linux__)
+        // A thread's own nice value on Linux; where it cannot be raised the work runs as is.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+    }
 #ifdef QUIZ_WORKER_THREADS
     std::thread thread_;
 #endif

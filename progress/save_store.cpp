@@ -119,14 +119,16 @@ void SaveStore::read_ahead() {
     ahead_record_ = nlohmann::json();
     ahead_text_.clear();
     ahead_reason_ = {};
-    worker_.start([this] {
-        try {
-            ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
-        } catch (...) {
-            // Out of memory on the way: the read is done again when it is asked for.
-            ahead_ = false;
-        }
-    });
+    worker_.start(
+        [this] {
+            try {
+                ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
+            } catch (...) {
+                // Out of memory on the way: the read is done again when it is asked for.
+                ahead_ = false;
+            }
+        },
+        platform::Urgency::Ahead);
 }
 
 void SaveStore::settle() {

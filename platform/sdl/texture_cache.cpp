@@ -201,9 +201,11 @@ void PicturesAhead::start(const Assets& assets, const FirstPicture& picture) {
     TextureCache::DrawnSize size = [w = picture.w, h = picture.h](float, float) {
         return SDL_FPoint{static_cast<float>(w), static_cast<float>(h)};
     };
-    at->worker.start([at, bytes = std::move(*bytes), size = std::move(size)] {
-        at->surface = decode(bytes, size, false, at->w, at->h);
-    });
+    at->worker.start(
+        [at, bytes = std::move(*bytes), size = std::move(size)] {
+            at->surface = decode(bytes, size, false, at->w, at->h);
+        },
+        Urgency::Ahead);
     decoding_.emplace(picture.path, std::move(d));
 }
 
