@@ -4,15 +4,19 @@
 // Built only where the unit tests link the SDL platform (QUIZ_TESTS_WITH_SDL).
 #ifdef QUIZ_TESTS_WITH_SDL
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/first_pictures.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/machine_device_id.h"
 #include "platform/sdl/physfs_assets.h"
@@ -433,21 +437,49 @@ TEST_F(SdlFallbackDrawing, AccentsAboveTheAscentLeaveTheLineOnItsBaseline) {
 }
 
 // The first frame's pictures, decoded ahead on workers, come out as the same pixels as
-// when each is decoded as it is drawn: drawn on a software renderer and read back.
+// when each is decoded as it is drawn: drawn on a software renderer and read back. The ways
+// a picture reaches the cache: decoded as drawn, decoded ahead by the frame, or decoded
+// before the cache existed, at the size the last run drew it or at a size gone stale.
 class SdlImagesAhead : public SdlFallback {
   protected:
-    std::vector<uint32_t> draw(bool ahead, const std::string& path, SDL_FPoint drawn) {
+    enum class Way { AsDrawn, InTheFrame, Early, EarlyStale };
+    struct Drawn {
+        std::vector<uint32_t> pixels;
+        int taken_early = 0;
+    };
+    Drawn draw(Way way, const std::string& path, SDL_FPoint drawn) {
         SDL_Surface* target =
             SDL_CreateRGBSurfaceWithFormat(0, 600, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-        std::vector<uint32_t> pixels;
+        Drawn out;
         {
             platform::TextureCache cache(renderer, assets_, fonts_);
             auto size = [drawn](float iw, float ih) {
                 float k = std::max(drawn.x / iw, drawn.y / ih);
                 return SDL_FPoint{iw * k, ih * k};
             };
-            if (ahead) cache.decode_ahead(path, size);
+            if (way == Way::InTheFrame) cache.decode_ahead(path, size);
+            if (way == Way::Early || way == Way::EarlyStale) {
+                // The size the texture gets when drawn, as the last run noted it.
+                auto bytes = assets_.read(path);
+                SDL_Surface* own =
+                    bytes
+                        ? IMG_Load_RW(
+                              SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
+                        : nullptr;
+                EXPECT_NE(own, nullptr) << path;
+                if (!own) return out;
+                SDL_FPoint at = size(static_cast<float>(own->w), static_cast<float>(own->h));
+                platform::FirstPicture noted{
+                    path, std::min(own->w, static_cast<int>(std::ceil(at.x - 0.01f))),
+                    std::min(own->h, static_cast<int>(std::ceil(at.y - 0.01f)))};
+                SDL_FreeSurface(own);
+                if (way == Way::EarlyStale) noted.w = std::max(1, noted.w - 7);
+                platform::PicturesAhead ahead;
+                ahead.start(assets_, noted);
+                EXPECT_EQ(ahead.size(), 1u);
+                cache.take(std::move(ahead));
+            }
             const platform::Texture& t = cache.image(path, size);
             EXPECT_NE(t.tex, nullptr) << path;
             SDL_SetRenderDrawColor(renderer, 8, 36, 23, 255);
@@ -456,11 +488,12 @@ class SdlImagesAhead : public SdlFallback {
             if (t.tex) SDL_RenderCopyF(renderer, t.tex, nullptr, &dst);
             SDL_RenderPresent(renderer);
             auto* px = static_cast<const uint32_t*>(target->pixels);
-            pixels.assign(px, px + target->pitch / 4 * target->h);
+            out.pixels.assign(px, px + target->pitch / 4 * target->h);
+            out.taken_early = cache.taken_early();
         }
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
-        return pixels;
+        return out;
     }
 };
 
@@ -473,10 +506,56 @@ TEST_F(SdlImagesAhead, DecodedAheadTheyDrawTheSamePixels) {
                  {"assets/pics/logo.webp", {400, 400}},
                  {"assets/pics/coin.webp", {37.5f, 41.2f}}};
     for (const Case& c : cases) {
-        std::vector<uint32_t> inline_decoded = draw(false, c.path, c.drawn);
-        std::vector<uint32_t> ahead = draw(true, c.path, c.drawn);
-        ASSERT_EQ(inline_decoded.size(), ahead.size());
-        EXPECT_TRUE(inline_decoded == ahead) << c.path;
+        Drawn as_drawn = draw(Way::AsDrawn, c.path, c.drawn);
+        for (Way way : {Way::InTheFrame, Way::Early, Way::EarlyStale}) {
+            Drawn ahead = draw(way, c.path, c.drawn);
+            ASSERT_EQ(as_drawn.pixels.size(), ahead.pixels.size());
+            EXPECT_TRUE(as_drawn.pixels == ahead.pixels) << c.path << " way " << int(way);
+            // An early decode is taken only when it was made for the size drawn.
+            EXPECT_EQ(ahead.taken_early, way == Way::Early ? 1 : 0) << c.path;
+        }
+    }
+}
+
+TEST(SdlFirstPictures, TheListReadsBackAndAnythingElseReadsAsNone) {
+    std::vector<platform::FirstPicture> two{{"assets/pics/background.webp", 540, 960},
+                                            {"pg.zip:100.webp", 1, 16384}};
+    std::string good = platform::first_pictures_text(two);
+    EXPECT_EQ(platform::parse_first_pictures(good), two);
+    EXPECT_TRUE(platform::parse_first_pictures(platform::first_pictures_text({})).empty());
+
+    std::string head = platform::first_pictures_text({});
+    std::string many = head;
+    for (int i = 0; i < 17; ++i)
+        many += "assets/pics/p" + std::to_string(i) + ".webp 10 10\n";
+    struct Case {
+        const char* why;
+        std::string text;
+    } bad[] = {
+        {"empty", ""},
+        {"another header", "surname-quiz first frame 2\nassets/a.webp 1 1\n"},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"a side of 0", head + "assets/a.webp 0 5\n"},
+        {"a side too large", head + "assets/a.webp 5 16385\n"},
+        {"a negative side", head + "assets/a.webp -5 5\n"},
+        {"a side with more after it", head + "assets/a.webp 5 5x\n"},
+        {"one side", head + "assets/a.webp 5\n"},
+        {"three sides", head + "assets/a.webp 5 5 5\n"},
+        {"a step up", head + "assets/../secret 5 5\n"},
+        {"from the root", head + "/etc/passwd 5 5\n"},
+        {"a space in the path", head + "assets/a b.webp 5 5\n"},
+        {"a control character", head + "assets/a\tb.webp 5 5\n"},
+        {"too many", many},
+        {"too long", head + std::string(5000, 'a') + " 5 5\n"},
+    };
+    for (const Case& c : bad) {
+        auto got = platform::parse_first_pictures(c.text);
+        EXPECT_TRUE(got.empty()) << c.why;
+        // A bad line after good ones costs the whole list: nothing of a damaged file is used.
+        if (c.text.rfind(head, 0) == 0 && c.text.size() > head.size()) {
+            auto after_good = platform::parse_first_pictures(good + c.text.substr(head.size()));
+            EXPECT_TRUE(after_good.empty()) << c.why;
+        }
     }
 }
 
