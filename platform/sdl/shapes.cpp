@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -15,6 +16,28 @@ SDL_Color with_alpha(SDL_Color c, float f) {
 }
 
 }  // namespace
+
+ShapeBatch::ShapeBatch(SDL_Renderer* r) : renderer_(r) {
+#ifndef __EMSCRIPTEN__
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+        (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0))
+        gl_flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+#endif
+}
+
+void ShapeBatch::queued(size_t indices) {
+    // A software GL driver keeps every triangle of a frame, sorted into tiles, until the frame
+    // is flushed: a screen of many rounded shapes and shadows would hold megabytes of them
+    // until it is presented. Handing them on now and then draws the same pixels, in the same
+    // order, and lets that memory be used again.
+    constexpr size_t kMostQueued = 5000;
+    queued_ += indices;
+    if (queued_ < kMostQueued || !gl_flush_) return;
+    queued_ = 0;
+    SDL_RenderFlush(renderer_);
+    gl_flush_();
+}
 
 int ShapeBatch::segments(float radius) const {
     return std::clamp(static_cast<int>(radius / 2.5f), 2, 24);
@@ -125,14 +148,17 @@ void ShapeBatch::picture(const SDL_FRect& r, float radius, SDL_Texture* tex, con
         indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    queued(indices_.size());
     vertices_.clear();
     indices_.clear();
 }
 
 void ShapeBatch::flush() {
-    if (!indices_.empty())
+    if (!indices_.empty()) {
         SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
+        queued(indices_.size());
+    }
     vertices_.clear();
     indices_.clear();
 }

@@ -10,7 +10,7 @@ namespace platform {
 
 class ShapeBatch {
   public:
-    explicit ShapeBatch(SDL_Renderer* r) : renderer_(r) {}
+    explicit ShapeBatch(SDL_Renderer* r);
     void fill(const SDL_FRect& r, float radius, SDL_Color c);
     // A ring of width w inside the rectangle's edge.
     void ring(const SDL_FRect& r, float radius, float w, SDL_Color c);
@@ -28,8 +28,12 @@ class ShapeBatch {
     void fan(const SDL_FRect& r, float radius, float d, SDL_Color c);
     int segments(float radius) const;
     void flush();
+    // Counts what went to the renderer and hands it on to the driver now and then.
+    void queued(size_t indices);
 
     SDL_Renderer* renderer_;
+    void (*gl_flush_)() = nullptr;  // the GL driver's own, where the renderer draws with GL
+    size_t queued_ = 0;             // indices drawn since the driver last took them
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> a_, b_;

@@ -172,8 +172,10 @@ ImageDecoding::~ImageDecoding() {
 }
 
 void TextureCache::decode_ahead(const std::string& path, DrawnSize drawn_size) {
-    // A few at once use the cores; a screen of small icons decodes the rest as it draws.
-    constexpr size_t kAtOnce = 8;
+    // A few at once use the cores; a screen of small icons decodes the rest as it draws. Each
+    // holds its picture at full size until it is shrunk, so more at once would cost a screen
+    // of portraits megabytes at its change for little time.
+    constexpr size_t kAtOnce = 4;
     if (decoding_.size() >= kAtOnce || images_.count(path) || decoding_.count(path)) return;
     // The assets are read here: only the decoding goes to the worker.
     auto bytes = assets_.read(path);
