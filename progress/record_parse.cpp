@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include "progress/record_text.h"
+
 namespace progress {
 
 namespace {
@@ -108,8 +110,20 @@ void assign(json& target, element e) {
 
 }  // namespace
 
+namespace {
+
+// The fast parser refuses what nests deeper than a record may (it accepts depths below
+// its limit), so a load needs no scan of its own before it.
+constexpr size_t kParserDepth = kMaxRecordDepth + 1;
+constexpr size_t kFirstCapacity = 64 * 1024;
+
+}  // namespace
+
 struct RecordParser::Buffers {
     simdjson::dom::parser parser;
+    // False when the buffers could not be had at the start: the parser then grows them
+    // with its own depth limit, and the text is scanned before it is trusted.
+    bool depth_limited = parser.allocate(kFirstCapacity, kParserDepth) == simdjson::SUCCESS;
 };
 
 RecordParser::RecordParser() : buffers_(std::make_unique<Buffers>()) {}
@@ -126,11 +140,17 @@ json RecordParser::parse(std::string_view text) {
 
 bool RecordParser::parse_object_into(std::string_view text, json& record) {
     element root;
-    if (buffers_->parser.parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS) {
+    simdjson::error_code error = buffers_->parser.parse(text.data(), text.size(), true).get(root);
+    bool limited = buffers_->depth_limited && buffers_->parser.max_depth() == kParserDepth;
+    if (error == simdjson::DEPTH_ERROR && limited) return false;
+    // Only the library's parser, which recurses, and an unlimited fast one need the scan.
+    if (!limited && nests_deeper_than(text, kMaxRecordDepth)) return false;
+    if (error == simdjson::SUCCESS) {
         if (root.type() != element_type::OBJECT) return false;
         assign(record, root);
         return true;
     }
+    if (limited && nests_deeper_than(text, kMaxRecordDepth)) return false;
     json value = json::parse(text, nullptr, false);
     if (!value.is_object()) return false;
     record = std::move(value);

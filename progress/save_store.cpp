@@ -119,16 +119,15 @@ void SaveStore::read_ahead() {
     ahead_record_ = nlohmann::json();
     ahead_text_.clear();
     ahead_reason_ = {};
-    worker_.start(
-        [this] {
-            try {
-                ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
-            } catch (...) {
-                // Out of memory on the way: the read is done again when it is asked for.
-                ahead_ = false;
-            }
-        },
-        platform::Urgency::Ahead);
+    // Waited for: the splash's load joins it, so it runs as urgently as the game's thread.
+    worker_.start([this] {
+        try {
+            ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
+        } catch (...) {
+            // Out of memory on the way: the read is done again when it is asked for.
+            ahead_ = false;
+        }
+    });
 }
 
 void SaveStore::settle() {
@@ -176,8 +175,7 @@ SaveStore::Status SaveStore::read_now(nlohmann::json& record, std::string* text,
     }
     Header header;
     std::optional<std::string> plain = decrypt(bytes, header);
-    if (plain && !nests_deeper_than(*plain, kMaxRecordDepth) &&
-        parser_.parse_object_into(*plain, record)) {
+    if (plain && parser_.parse_object_into(*plain, record)) {
         known_ = Known::Ours;
         current_ = header;
         if (text) *text = std::move(*plain);

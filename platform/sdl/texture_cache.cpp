@@ -81,7 +81,10 @@ void TextureCache::clear() {
 
 void TextureCache::end_frame(bool only_this_frame) {
     // A decode the frame did not take was for a picture it did not draw.
+    for (auto& [path, d] : decoding_)
+        if (d->early && !d->done) unfinished_.push_back(std::move(d));
     decoding_.clear();
+    std::erase_if(unfinished_, [](const auto& d) { return d->done.load(); });
     // Everything drawn in the frame that ends carries its number.
     evict(images_, frame_, only_this_frame);
     evict(texts_, frame_, only_this_frame);
@@ -206,9 +209,15 @@ void PicturesAhead::start(const Assets& assets, const FirstPicture& picture) {
     at->worker.start(
         [at, bytes = std::move(*bytes), size = std::move(size)] {
             at->surface = decode(bytes, size, false, at->w, at->h);
+            at->done = true;
         },
         Urgency::Ahead);
     decoding_.emplace(picture.path, std::move(d));
+}
+
+void PicturesAhead::wait() {
+    for (auto& [path, d] : decoding_)
+        d->worker.join();
 }
 
 void TextureCache::take(PicturesAhead&& ahead) {
@@ -229,6 +238,12 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
     if (ahead != decoding_.end()) {
         std::unique_ptr<ImageDecoding> d = std::move(ahead->second);
         decoding_.erase(ahead);
+        if (d->early && !d->done) {
+            // It runs behind the game, and a busy machine may not have let it finish: the
+            // frame decodes the picture itself rather than wait.
+            unfinished_.push_back(std::move(d));
+            return make_image(path, drawn_size);
+        }
         d->worker.join();
         // Taken only when drawn at the size it was decoded for.
         SDL_Point need =

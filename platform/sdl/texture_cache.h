@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ struct ImageDecoding {
     SDL_Surface* surface = nullptr;  // at the texture's size
     int w = 0, h = 0;                // the image's own
     bool early = false;              // started before there was a renderer
+    std::atomic<bool> done{false};   // the work has finished: a join does not wait
     platform::Worker worker;
     ~ImageDecoding();
 };
@@ -45,6 +47,9 @@ class PicturesAhead {
     // larger than its own).
     void start(const Assets& assets, const FirstPicture& picture);
     size_t size() const { return decoding_.size(); }
+    // Waits until every decode has finished; a frame otherwise decodes the pictures whose
+    // decode is still running itself.
+    void wait();
 
   private:
     friend class TextureCache;
@@ -100,6 +105,8 @@ class TextureCache {
     std::vector<std::string> pixel_art_;
     std::unordered_map<std::string, Entry> images_, texts_;
     std::unordered_map<std::string, std::unique_ptr<ImageDecoding>> decoding_;
+    // Early decodes the frame did not wait for, kept until they finish.
+    std::vector<std::unique_ptr<ImageDecoding>> unfinished_;
     std::vector<FirstPicture> first_frame_;
     int taken_early_ = 0;
     uint64_t frame_ = 0;

@@ -32,6 +32,8 @@ Frame first_frame(platform::SdlPlatform& sdl, const std::vector<platform::FirstP
     platform::PicturesAhead ahead;
     for (const platform::FirstPicture& p : noted)
         ahead.start(sdl.assets, p);
+    // A start has the window's opening to decode them in; this one's machine may be busier.
+    ahead.wait();
     game::Game app(sdl.platform);
     app.save_system().read_ahead();
     platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas, app.screens().theme());

@@ -478,6 +478,7 @@ class SdlImagesAhead : public SdlFallback {
                 platform::PicturesAhead ahead;
                 ahead.start(assets_, noted);
                 EXPECT_EQ(ahead.size(), 1u);
+                ahead.wait();
                 cache.take(std::move(ahead));
             }
             const platform::Texture& t = cache.image(path, size);
