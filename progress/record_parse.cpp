@@ -112,9 +112,10 @@ void assign(json& target, element e) {
 
 namespace {
 
-// The fast parser refuses what nests deeper than a record may (it accepts depths below
-// its limit), so a load needs no scan of its own before it.
-constexpr size_t kParserDepth = kMaxRecordDepth + 1;
+// What the fast parser takes nests no deeper than a record may, so a load needs no scan of
+// its own before it. Its limit does not count an empty array or object innermost, so it is
+// set a level lower, and a text it refuses for depth is left to the scan and the library.
+constexpr size_t kParserDepth = kMaxRecordDepth;
 constexpr size_t kFirstCapacity = 64 * 1024;
 
 }  // namespace
@@ -142,15 +143,15 @@ bool RecordParser::parse_object_into(std::string_view text, json& record) {
     element root;
     simdjson::error_code error = buffers_->parser.parse(text.data(), text.size(), true).get(root);
     bool limited = buffers_->depth_limited && buffers_->parser.max_depth() == kParserDepth;
-    if (error == simdjson::DEPTH_ERROR && limited) return false;
-    // Only the library's parser, which recurses, and an unlimited fast one need the scan.
-    if (!limited && nests_deeper_than(text, kMaxRecordDepth)) return false;
-    if (error == simdjson::SUCCESS) {
+    auto take = [&] {
         if (root.type() != element_type::OBJECT) return false;
         assign(record, root);
         return true;
-    }
-    if (limited && nests_deeper_than(text, kMaxRecordDepth)) return false;
+    };
+    if (error == simdjson::SUCCESS && limited) return take();
+    // The library's parser recurses, and so does copying a tree no limit kept shallow.
+    if (nests_deeper_than(text, kMaxRecordDepth)) return false;
+    if (error == simdjson::SUCCESS) return take();
     json value = json::parse(text, nullptr, false);
     if (!value.is_object()) return false;
     record = std::move(value);

@@ -260,8 +260,9 @@ TEST_F(SaveTest, BadUtf8InTheRecordIsSavedReplacedInsteadOfThrowing) {
     EXPECT_EQ(lines_of(console), kReadOk);
 }
 
-std::string nested(int depth) {
-    return "{\"coins\":5,\"x\":" + std::string(static_cast<size_t>(depth - 1), '[') +
+// A record of that depth; innermost, an empty array or one holding `inner`.
+std::string nested(int depth, const std::string& inner = "") {
+    return "{\"coins\":5,\"x\":" + std::string(static_cast<size_t>(depth - 1), '[') + inner +
            std::string(static_cast<size_t>(depth - 1), ']') + "}";
 }
 
@@ -270,15 +271,22 @@ std::string nested(int depth) {
 TEST_F(SaveTest, DeepNestingReadsAsUnreadableAndNeverCrashesASave) {
     struct Case {
         int depth;
+        std::string inner;
         bool reads;
-    } cases[] = {
-        {progress::kMaxRecordDepth, true}, {progress::kMaxRecordDepth + 1, false}, {200000, false}};
+    } cases[] = {{progress::kMaxRecordDepth, "", true},
+                 {progress::kMaxRecordDepth, "1", true},
+                 {progress::kMaxRecordDepth, "{}", false},
+                 {progress::kMaxRecordDepth - 1, "{\"a\":[]}", false},
+                 {progress::kMaxRecordDepth - 1, "{\"a\":7}", true},
+                 {progress::kMaxRecordDepth + 1, "", false},
+                 {progress::kMaxRecordDepth + 1, "1", false},
+                 {200000, "", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.depth);
+        SCOPED_TRACE(std::to_string(c.depth) + " " + c.inner);
         headless::MemoryFiles f;
         headless::RecordingConsole con;
         SaveSystem s(f, device, con, fixtures::record(1, 1));
-        f.files[kFileName] = sealed(nested(c.depth));
+        f.files[kFileName] = sealed(nested(c.depth, c.inner));
         s.load();
         EXPECT_EQ(s.coins(), c.reads ? 5 : 100);
         EXPECT_EQ(lines_of(con), c.reads ? kReadOk : kCorrupted);
