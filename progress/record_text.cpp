@@ -1,6 +1,8 @@
 #include "progress/record_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <stdexcept>
 
 namespace progress {
@@ -123,41 +125,104 @@ const std::string& RecordTextCache::text(const json& record) {
 void RecordTextCache::rebuild(const json& record) {
     if (!record.is_object()) {
         members_.clear();
+        built_ = false;
         whole_ = record_text(record);
         return;
     }
-    // Both maps are in key order, as dump() writes members, so one pass merges them.
-    auto cached = members_.begin();
-    for (const auto& [key, member] : record.items()) {
-        while (cached != members_.end() && cached->first < key)
-            cached = members_.erase(cached);
-        bool have = cached != members_.end() && cached->first == key;
-        if (!have) cached = members_.emplace_hint(cached, key, std::string());
-        if (!have || changed_.count(key)) {
-            std::string& t = cached->second;
-            t.clear();
-            put_string(t, key);
-            t += ':';
-            put(t, member, 2);
+    const auto& object = record.get_ref<const json::object_t&>();
+    // Past a few changes one pass over every member costs less than moving the text for each.
+    if (!built_ || changed_.size() * 16 > members_.size()) return build(object);
+    std::string text;
+    for (const std::string& key : changed_) {
+        auto in_record = object.find(key);
+        auto at = std::lower_bound(members_.begin(), members_.end(), key,
+                                   [](const Member& m, const std::string& k) { return m.key < k; });
+        size_t i = static_cast<size_t>(at - members_.begin());
+        bool cached = at != members_.end() && at->key == key;
+        if (in_record == object.end()) {
+            if (cached) erase(i);
+            continue;
         }
-        ++cached;
+        text.clear();
+        put_string(text, key);
+        text += ':';
+        put(text, in_record->second, 2);
+        if (cached)
+            replace(i, text);
+        else
+            insert(i, key, text);
     }
-    members_.erase(cached, members_.end());
-    size_t size = 2 + members_.size();
-    for (const auto& m : members_)
-        size += m.second.size();
+    // A member added or dropped unannounced: the texts no longer list the record.
+    if (members_.size() != object.size()) build(object);
+}
+
+void RecordTextCache::build(const json::object_t& record) {
+    members_.clear();
+    members_.reserve(record.size());
+    size_t was = whole_.size();
     whole_.clear();
-    whole_.reserve(size);
+    whole_.reserve(std::max<size_t>(was, 64 * 1024));
     whole_ += '{';
-    for (const auto& m : members_) {
+    for (const auto& [key, member] : record) {
         if (whole_.size() > 1) whole_ += ',';
-        whole_ += m.second;
+        size_t at = whole_.size();
+        put_string(whole_, key);
+        whole_ += ':';
+        put(whole_, member, 2);
+        members_.push_back({key, at, whole_.size() - at});
     }
     whole_ += '}';
+    built_ = true;
+}
+
+void RecordTextCache::shift(size_t from, std::ptrdiff_t by) {
+    for (size_t j = from; j < members_.size(); ++j)
+        members_[j].at = static_cast<size_t>(static_cast<std::ptrdiff_t>(members_[j].at) + by);
+}
+
+void RecordTextCache::replace(size_t i, const std::string& text) {
+    Member& m = members_[i];
+    auto by = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(m.size);
+    whole_.replace(m.at, m.size, text);
+    m.size = text.size();
+    shift(i + 1, by);
+}
+
+void RecordTextCache::insert(size_t i, const std::string& key, const std::string& text) {
+    // Members are joined by commas: a new one takes the comma after it, or the last one's.
+    size_t at = 0;
+    if (members_.empty()) {
+        at = 1;
+        whole_.insert(at, text);
+    } else if (i < members_.size()) {
+        at = members_[i].at;
+        whole_.insert(at, text + ',');
+    } else {
+        whole_.insert(whole_.size() - 1, ',' + text);
+        at = whole_.size() - 1 - text.size();
+    }
+    std::ptrdiff_t by = static_cast<std::ptrdiff_t>(text.size()) + (members_.empty() ? 0 : 1);
+    members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i),
+                    Member{key, at, text.size()});
+    shift(i + 1, by);
+}
+
+void RecordTextCache::erase(size_t i) {
+    const Member& m = members_[i];
+    size_t at = m.at, size = m.size;
+    if (members_.size() > 1) {
+        // With the comma after it, or before it when it is the last.
+        if (i + 1 == members_.size()) --at;
+        ++size;
+    }
+    whole_.erase(at, size);
+    members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
+    shift(i, -static_cast<std::ptrdiff_t>(size));
 }
 
 void RecordTextCache::forget() {
     members_.clear();
+    built_ = false;
     changed_.clear();
     whole_.clear();
     valid_ = false;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,11 +45,22 @@ class RecordTextCache {
     const std::string* current() const;
 
   private:
+    // A member's text, "key":value, lies in the whole text at [at, at + size).
+    struct Member {
+        std::string key;
+        size_t at = 0, size = 0;
+    };
     void rebuild(const nlohmann::json& record);
+    void build(const nlohmann::json::object_t& record);
+    void replace(size_t i, const std::string& text);
+    void insert(size_t i, const std::string& key, const std::string& text);
+    void erase(size_t i);
+    void shift(size_t from, std::ptrdiff_t by);
 
-    std::map<std::string, std::string, std::less<>> members_;  // member -> "key":value
+    std::vector<Member> members_;  // in key order, as the text lists them
     std::set<std::string, std::less<>> changed_;
     std::string whole_;
+    bool built_ = false;  // members_ and whole_ are the record's as of the last text()
     bool valid_ = false;
 };
 
