@@ -139,10 +139,8 @@ void RecordTextCache::rebuild(const json& record) {
                                    [](const Member& m, const std::string& k) { return m.key < k; });
         size_t i = static_cast<size_t>(at - members_.begin());
         bool cached = at != members_.end() && at->key == key;
-        if (in_record == object.end()) {
-            if (cached) erase(i);
-            continue;
-        }
+        // The writers only set members; one gone means the record changed otherwise.
+        if (in_record == object.end()) return build(object);
         text.clear();
         put_string(text, key);
         text += ':';
@@ -152,7 +150,7 @@ void RecordTextCache::rebuild(const json& record) {
         else
             insert(i, key, text);
     }
-    // A member added or dropped unannounced: the texts no longer list the record.
+    // A member added unannounced: the texts no longer list the record.
     if (members_.size() != object.size()) build(object);
 }
 
@@ -205,19 +203,6 @@ void RecordTextCache::insert(size_t i, const std::string& key, const std::string
     members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i),
                     Member{key, at, text.size()});
     shift(i + 1, by);
-}
-
-void RecordTextCache::erase(size_t i) {
-    const Member& m = members_[i];
-    size_t at = m.at, size = m.size;
-    if (members_.size() > 1) {
-        // With the comma after it, or before it when it is the last.
-        if (i + 1 == members_.size()) --at;
-        ++size;
-    }
-    whole_.erase(at, size);
-    members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
-    shift(i, -static_cast<std::ptrdiff_t>(size));
 }
 
 void RecordTextCache::forget() {

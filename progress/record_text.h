@@ -54,7 +54,6 @@ class RecordTextCache {
     void build(const nlohmann::json::object_t& record);
     void replace(size_t i, const std::string& text);
     void insert(size_t i, const std::string& key, const std::string& text);
-    void erase(size_t i);
     void shift(size_t from, std::ptrdiff_t by);
 
     std::vector<Member> members_;  // in key order, as the text lists them
