@@ -45,6 +45,7 @@ class Worker {
             // No thread to be had: the work is done here instead.
         }
 #endif
+        (void)urgency;  // inline work runs as the game's thread does
         if (work) work();
     }
 
