@@ -63,9 +63,10 @@ bool merge_sorted(json::object_t& members, simdjson::dom::object source) {
         if (!first && m.key <= previous) return false;
         first = false;
         previous = m.key;
-        while (at != members.end() && std::string_view(at->first) < m.key)
+        int order = 1;
+        while (at != members.end() && (order = std::string_view(at->first).compare(m.key)) < 0)
             at = members.erase(at);
-        if (at == members.end() || std::string_view(at->first) != m.key)
+        if (at == members.end() || order != 0)
             at = members.emplace_hint(at, std::string(m.key), nullptr);
         assign(at->second, m.value);
         ++at;
