@@ -161,6 +161,7 @@ void Renderer::set_window_icon() {
 Renderer::~Renderer() {
     free_bitmaps();
     textures_.reset();
+    shapes_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();

@@ -21,9 +21,27 @@ ShapeBatch::ShapeBatch(SDL_Renderer* r) : renderer_(r) {
 #ifndef __EMSCRIPTEN__
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
-        (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0))
+        (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0)) {
         gl_flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+        // Plain shapes are drawn through one exactly white texel, so the driver draws them
+        // with the program it draws pictures and text with: a software driver compiles each
+        // program the first time it is used, and the first frame paid for a second one. A
+        // white texel times a colour is that colour, so the pixels are the same.
+        white_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const Uint32 white = 0xFFFFFFFFu;
+        if (white_ && SDL_UpdateTexture(white_, nullptr, &white, sizeof white) == 0) {
+            SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+        } else if (white_) {
+            SDL_DestroyTexture(white_);
+            white_ = nullptr;
+        }
+    }
 #endif
+}
+
+ShapeBatch::~ShapeBatch() {
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 void ShapeBatch::queued(size_t indices) {
@@ -155,7 +173,7 @@ void ShapeBatch::picture(const SDL_FRect& r, float radius, SDL_Texture* tex, con
 
 void ShapeBatch::flush() {
     if (!indices_.empty()) {
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+        SDL_RenderGeometry(renderer_, white_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         queued(indices_.size());
     }

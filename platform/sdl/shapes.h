@@ -11,6 +11,9 @@ namespace platform {
 class ShapeBatch {
   public:
     explicit ShapeBatch(SDL_Renderer* r);
+    ~ShapeBatch();
+    ShapeBatch(const ShapeBatch&) = delete;
+    ShapeBatch& operator=(const ShapeBatch&) = delete;
     void fill(const SDL_FRect& r, float radius, SDL_Color c);
     // A ring of width w inside the rectangle's edge.
     void ring(const SDL_FRect& r, float radius, float w, SDL_Color c);
@@ -33,6 +36,7 @@ class ShapeBatch {
 
     SDL_Renderer* renderer_;
     void (*gl_flush_)() = nullptr;  // the GL driver's own, where the renderer draws with GL
+    SDL_Texture* white_ = nullptr;  // one white texel, where the renderer draws with GL
     size_t queued_ = 0;             // indices drawn since the driver last took them
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
