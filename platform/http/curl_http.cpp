@@ -2,12 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string_view>
+
+#include "platform/dynamic_library.h"
 
 namespace platform {
 
@@ -28,29 +28,23 @@ struct CurlApi {
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
 };
 
-template <class F>
-bool bind(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
 // Null when libcurl cannot be opened: every request then fails to start.
 const CurlApi* curl_api() {
     static const CurlApi* api = []() -> const CurlApi* {
         // Kept open for the program's life: libcurl and its TLS library are not made to unload.
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* lib = open_library("libcurl.so.4");
         if (!lib) return nullptr;
         static CurlApi a;
-        bool ok = bind(lib, "curl_global_init", a.global_init) &&
-                  bind(lib, "curl_multi_init", a.multi_init) &&
-                  bind(lib, "curl_multi_cleanup", a.multi_cleanup) &&
-                  bind(lib, "curl_multi_add_handle", a.multi_add_handle) &&
-                  bind(lib, "curl_multi_remove_handle", a.multi_remove_handle) &&
-                  bind(lib, "curl_multi_perform", a.multi_perform) &&
-                  bind(lib, "curl_multi_info_read", a.multi_info_read) &&
-                  bind(lib, "curl_easy_init", a.easy_init) &&
-                  bind(lib, "curl_easy_setopt", a.easy_setopt) &&
-                  bind(lib, "curl_easy_cleanup", a.easy_cleanup);
+        bool ok = bind_symbol(lib, "curl_global_init", a.global_init) &&
+                  bind_symbol(lib, "curl_multi_init", a.multi_init) &&
+                  bind_symbol(lib, "curl_multi_cleanup", a.multi_cleanup) &&
+                  bind_symbol(lib, "curl_multi_add_handle", a.multi_add_handle) &&
+                  bind_symbol(lib, "curl_multi_remove_handle", a.multi_remove_handle) &&
+                  bind_symbol(lib, "curl_multi_perform", a.multi_perform) &&
+                  bind_symbol(lib, "curl_multi_info_read", a.multi_info_read) &&
+                  bind_symbol(lib, "curl_easy_init", a.easy_init) &&
+                  bind_symbol(lib, "curl_easy_setopt", a.easy_setopt) &&
+                  bind_symbol(lib, "curl_easy_cleanup", a.easy_cleanup);
         if (!ok || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
         return &a;
     }();

@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 #ifndef __EMSCRIPTEN__  // the browser build's audio is the page's, not ALSA
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
+#include "platform/dynamic_library.h"
 #endif
 
 namespace platform {
@@ -31,18 +31,12 @@ constexpr int kChannels = 16;
 // alsa-lib writes a line per device it fails to open; the game says once that sound is off.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
-template <class F>
-bool bind(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
 // SDL opens the same alsa-lib by this name when it starts its ALSA driver, so the handler
 // set here is the one that library uses.
 void quiet_alsa_errors() {
-    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (void* alsa = open_library("libasound.so.2")) {
         decltype(&snd_lib_error_set_handler) set_handler = nullptr;
-        if (bind(alsa, "snd_lib_error_set_handler", set_handler)) set_handler(quiet_alsa);
+        if (bind_symbol(alsa, "snd_lib_error_set_handler", set_handler)) set_handler(quiet_alsa);
     }
 }
 
@@ -50,16 +44,17 @@ void quiet_alsa_errors() {
 // program's life, as the audio thread may still run in it.
 const MixerApi* mixer_api() {
     static const MixerApi* api = []() -> const MixerApi* {
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* lib = open_library("libSDL2_mixer-2.0.so.0");
         if (!lib) return nullptr;
         static MixerApi a;
-        bool ok = bind(lib, "Mix_OpenAudio", a.open_audio) &&
-                  bind(lib, "Mix_AllocateChannels", a.allocate_channels) &&
-                  bind(lib, "Mix_Volume", a.volume) && bind(lib, "Mix_LoadWAV_RW", a.load_wav) &&
-                  bind(lib, "Mix_PlayChannel", a.play_channel) &&
-                  bind(lib, "Mix_HaltChannel", a.halt_channel) &&
-                  bind(lib, "Mix_FreeChunk", a.free_chunk) &&
-                  bind(lib, "Mix_CloseAudio", a.close_audio);
+        bool ok = bind_symbol(lib, "Mix_OpenAudio", a.open_audio) &&
+                  bind_symbol(lib, "Mix_AllocateChannels", a.allocate_channels) &&
+                  bind_symbol(lib, "Mix_Volume", a.volume) &&
+                  bind_symbol(lib, "Mix_LoadWAV_RW", a.load_wav) &&
+                  bind_symbol(lib, "Mix_PlayChannel", a.play_channel) &&
+                  bind_symbol(lib, "Mix_HaltChannel", a.halt_channel) &&
+                  bind_symbol(lib, "Mix_FreeChunk", a.free_chunk) &&
+                  bind_symbol(lib, "Mix_CloseAudio", a.close_audio);
         return ok ? &a : nullptr;
     }();
     return api;
