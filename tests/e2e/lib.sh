@@ -36,6 +36,19 @@ fail() {
     exit 1
 }
 
+e2e_shot() {  # $1: file name under $shots, $2: window id (default: the whole screen)
+    # A real screen has many colours; a blank or single-colour window does not. A slow
+    # machine (or a sanitised build) may not have drawn its first frame yet: try a while.
+    local colours=0
+    for _ in $(seq 15); do
+        import -window "${2:-root}" "$shots/$1" || fail "no screenshot $1"
+        colours=$(convert "$shots/$1" -format %k info:)
+        ((colours > 50)) && return 0
+        sleep 0.2
+    done
+    fail "$1 looks blank ($colours colours)"
+}
+
 e2e_start_xvfb() {  # $1: WIDTHxHEIGHT of the screen
     exec 3>"$work/display"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" >"$work/xvfb.log" 2>&1 &

@@ -110,16 +110,7 @@ print(int((w - 1080 * s) // 2 + $cx * s), int((h - 1920 * s) // 2 + $cy * s))")"
     sleep "${3:-0.4}"
 }
 
-shot() {  # $1: file name in build/screenshots
-    local colours=0
-    for _ in $(seq 15); do
-        import -window "$wid" "$shots/$1" || fail "no screenshot $1"
-        colours=$(convert "$shots/$1" -format %k info:)
-        ((colours > 50)) && return 0
-        sleep 0.2
-    done
-    fail "$1 looks blank ($colours colours)"
-}
+shot() { e2e_shot "$1" "$wid"; }
 
 run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or ""
     local profile=$1 lang=$4

@@ -36,18 +36,7 @@ stop_game() {
     game_pid=""
 }
 
-shot() {  # $1: file name in build/screenshots
-    # A real screen has many colours; a blank or single-colour window does not. A slow
-    # machine (or a sanitised build) may not have drawn its first frame yet: try a while.
-    local colours=0
-    for _ in $(seq 15); do
-        import -window root "$shots/$1" || fail "no screenshot $1"
-        colours=$(convert "$shots/$1" -format %k info:)
-        ((colours > 50)) && return 0
-        sleep 0.2
-    done
-    fail "$1 looks blank ($colours colours)"
-}
+shot() { e2e_shot "$1"; }
 
 # The Ok button's face colour, from its style class in the layout and the theme.
 ok_colour=$(python3 - "$repo" <<'EOF'

@@ -346,16 +346,21 @@ test('a physical keyboard plays as on the desktop; the pause popup and the locke
   });
 });
 
+// On the level's first player, a reveal whose sync the storage refused, as a full disk or a
+// revoked permission would; the storage takes syncs again afterwards.
+async function revealUnsynced(page) {
+  await openPlayer(page);
+  await page.waitForFunction(() => Module.quizSync.state === 'stored');
+  await q.refuseSyncs(page);
+  await q.tap(page, 'MettiUna');
+  await page.waitForFunction(() => Module.quizSync.state === 'failed');
+  await q.allowSyncs(page);
+}
+
 test('a sync the browser refuses is told as failed, and the next one that succeeds keeps it', async () => {
   await q.withBrowser(async (b) => {
     const page = await q.atMenu(b.context, server.url);
-    await openPlayer(page);
-    await page.waitForFunction(() => Module.quizSync.state === 'stored');
-    // The storage refuses, as a full disk or a revoked permission would.
-    await q.refuseSyncs(page);
-    await q.tap(page, 'MettiUna');
-    await page.waitForFunction(() => Module.quizSync.state === 'failed');
-    await q.allowSyncs(page);
+    await revealUnsynced(page);
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'stored');
     // That save was not reported as kept: the game says progress cannot be saved.
@@ -373,13 +378,8 @@ test('a sync the browser refuses is told as failed, and the next one that succee
 test('a hidden tab draws nothing and sends a save that did not reach the storage again', async () => {
   await q.withBrowser(async (b) => {
     const page = await q.atMenu(b.context, server.url);
-    await openPlayer(page);
-    await page.waitForFunction(() => Module.quizSync.state === 'stored');
-    // One sync refused, and the storage well again before the tab is hidden.
-    await q.refuseSyncs(page);
-    await q.tap(page, 'MettiUna');
-    await page.waitForFunction(() => Module.quizSync.state === 'failed');
-    await q.allowSyncs(page);
+    // The storage well again before the tab is hidden.
+    await revealUnsynced(page);
     const stored = await page.evaluate(() => Module.quizSync.stored);
     // Headless chromium cannot hide a tab: the page is told it is hidden, as a phone tells it
     // when the player switches apps.
