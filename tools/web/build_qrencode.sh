@@ -7,20 +7,8 @@
 set -euo pipefail
 version=4.1.1-1
 upstream=${version%-*}
-root="${SURNAME_QUIZ_WEB_DEPS:-$HOME/.cache/surname-quiz/web-deps}"
-hash=$({ echo "$version"; emcc --version 2>/dev/null | sed -n 1p; cat "$0"; } | sha256sum | cut -c1-16)
-prefix="$root/qrencode-$hash"
-mkdir -p "$root/src"
-exec 9>"$root/.lock-qrencode"
-flock 9
-if [[ -f "$prefix/.complete" ]]; then
-  echo "$prefix"
-  exit 0
-fi
-export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
-work="$prefix.work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
+source "$(dirname "$0")/small_dep.sh"
+small_dep_begin qrencode "$version"
 src="$root/src"
 dsc="$src/qrencode_${version}.dsc"
 orig="$src/qrencode_${upstream}.orig.tar.bz2"

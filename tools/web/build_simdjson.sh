@@ -5,20 +5,9 @@
 # build_deps.sh so the other libraries' cache stands.
 set -euo pipefail
 version=3.0.1-1
-root="${SURNAME_QUIZ_WEB_DEPS:-$HOME/.cache/surname-quiz/web-deps}"
-hash=$({ echo "$version"; emcc --version 2>/dev/null | sed -n 1p; cat "$0"; } | sha256sum | cut -c1-16)
-prefix="$root/simdjson-$hash"
-mkdir -p "$root/src"
-exec 9>"$root/.lock-simdjson"
-flock 9
-if [[ -f "$prefix/.complete" ]]; then
-  echo "$prefix"
-  exit 0
-fi
-export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
-work="$prefix.work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix/include" "$prefix/lib"
+source "$(dirname "$0")/small_dep.sh"
+small_dep_begin simdjson "$version"
+mkdir -p "$prefix/include" "$prefix/lib"
 dsc="$root/src/simdjson_${version}.dsc"
 if [[ ! -f "$dsc" ]]; then
   (cd "$root/src" && apt-get source --download-only -qq "simdjson=$version" >/dev/null 2>&1) ||
