@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,6 +19,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -117,12 +120,36 @@ int main(int, char** argv) {
         platform::PicturesAhead pictures;
         for (const platform::FirstPicture& picture : first_pictures)
             pictures.start(sdl.assets, picture);
-        game::Game app(sdl.platform);
-        // The save's key derivation and parse run while SDL opens the window.
-        app.save_system().read_ahead();
+        // The game reads its data, and starts the save's key derivation and parse, on a
+        // worker while SDL opens the window; nothing touches it before it is joined.
+        std::unique_ptr<game::Game> built;
+        std::exception_ptr failed;
+        platform::Worker building;
+        building.start([&] {
+            try {
+                built = std::make_unique<game::Game>(sdl.platform);
+                built->save_system().read_ahead();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        // The game's data is checked first, as when it was read before the window: a broken
+        // file is named even where no window can open.
+        std::optional<platform::Renderer> window;
+        try {
+            window.emplace(sdl.assets, sdl.fonts, shell::App::shipped_rules(sdl.assets).canvas,
+                           platform::WindowOptions{});
+        } catch (...) {
+            building.join();
+            if (failed) std::rethrow_exception(failed);
+            throw;
+        }
+        building.join();
+        if (failed) std::rethrow_exception(failed);
+        platform::Renderer& renderer = *window;
+        game::Game& app = *built;
         sdl.http.set_limits(platform::probe_limits(app.settings()));
-        platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
-                                    app.screens().theme());
+        renderer.use_theme(app.screens().theme());
         renderer.take_pictures_ahead(std::move(pictures));
         app.start();
         run(app, sdl, renderer, first_pictures);

@@ -110,6 +110,10 @@ App::App(platform::Platform& p)
 
 App::~App() = default;
 
+Rules App::shipped_rules(platform::Assets& assets) {
+    return parse_rules(read_shipped_object(assets, kSettingsFile), kSettingsFile);
+}
+
 void App::start() {
     change_screen("Splash");
     apply_pending();

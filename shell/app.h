@@ -24,6 +24,9 @@ class App {
   public:
     explicit App(platform::Platform& platform);
     ~App();
+    // The rules as the App reads them, for what must know them before it is built (the
+    // window's canvas).
+    static Rules shipped_rules(platform::Assets& assets);
 
     // Opens the first screen.
     void start();

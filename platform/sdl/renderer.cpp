@@ -107,12 +107,13 @@ bool shows_a_window(const char* driver, const char* asked_for) {
 
 Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const ui::Theme& theme,
                    WindowOptions o)
+    : Renderer(assets, fonts, canvas, o) {
+    use_theme(theme);
+}
+
+Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions o)
     : canvas_w_(canvas.x),
       canvas_h_(canvas.y),
-      bars_(sdl(theme.colors.bars)),
-      label_text_(sdl(theme.colors.label_text)),
-      button_text_(sdl(theme.colors.button_text)),
-      button_face_(sdl(theme.colors.button_face)),
       assets_(assets),
       icon_(o.icon ? o.icon : ""),
       fonts_(fonts) {
@@ -138,9 +139,16 @@ Renderer::Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    textures_ = std::make_unique<TextureCache>(renderer_, assets, fonts, theme.pixel_art);
     shapes_ = std::make_unique<ShapeBatch>(renderer_);
     update_view();
+}
+
+void Renderer::use_theme(const ui::Theme& theme) {
+    bars_ = sdl(theme.colors.bars);
+    label_text_ = sdl(theme.colors.label_text);
+    button_text_ = sdl(theme.colors.button_text);
+    button_face_ = sdl(theme.colors.button_face);
+    textures_ = std::make_unique<TextureCache>(renderer_, assets_, fonts_, theme.pixel_art);
 }
 
 void Renderer::forget_textures() {
@@ -252,8 +260,47 @@ void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Co
     SDL_RenderSetClipRect(renderer_, &canvas);
     // A new screen's pictures decode side by side while the first of them is drawn.
     if (screen_changed_ || frames_drawn_ == 0) decode_images_ahead(root, shown);
+    hidden_until_ = covering_picture(root, canvas);
     draw_control(root, shown, held, canvas);
+    hidden_until_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+bool still(const ui::Control& c) {
+    return c.nudge.x == 0 && c.nudge.y == 0 && c.zoom == 1;
+}
+
+}  // namespace
+
+// The last picture in drawing order that no pixel of the canvas shows through: whatever is
+// drawn before it is hidden, and a software renderer spends much of a frame filling those
+// pixels twice (a screen's colour under its background picture).
+const ui::Control* Renderer::covering_picture(ui::Control& root, const SDL_Rect& canvas) {
+    const ui::Control* found = nullptr;
+    auto covers = [&](ui::Control& c) {
+        if (c.kind != ui::Kind::TextureRect || c.image.empty() || c.style.picture_radius > 0)
+            return false;
+        for (float m : c.margin)
+            if (m != 0) return false;
+        Placed p = place_image(c, to_px(c.rect), false);
+        if (!p.t || !p.t->opaque) return false;
+        const SDL_FRect& d = p.dst;
+        auto x = static_cast<float>(canvas.x), y = static_cast<float>(canvas.y);
+        return d.x <= x && d.y <= y && d.x + d.w >= x + static_cast<float>(canvas.w) &&
+               d.y + d.h >= y + static_cast<float>(canvas.h);
+    };
+    // Under a moving or clipping control a picture may not be where its rectangle says.
+    auto walk = [&](auto& self, ui::Control& c) -> void {
+        if (!c.visible || !still(c)) return;
+        if (covers(c)) found = &c;
+        if (c.clip || c.kind == ui::Kind::ScrollGrid) return;
+        for (auto& k : c.children())
+            self(self, *k);
+    };
+    walk(walk, root);
+    return found;
 }
 
 void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
@@ -266,6 +313,29 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
     SDL_FRect r = to_px(c.rect);
     bool is_held = &c == held && !c.disabled;
     float s = view_.scale;
+    if (&c == hidden_until_) hidden_until_ = nullptr;
+    if (hidden_until_) {
+        ++controls_hidden_;
+    } else {
+        draw_own(c, r, shown, is_held, s);
+    }
+    SDL_Rect inner = clip;
+    bool clips = c.clip || c.kind == ui::Kind::ScrollGrid;
+    if (clips) {
+        SDL_Rect own{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                     static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+        inner = intersect(clip, own);
+        SDL_RenderSetClipRect(renderer_, &inner);
+    }
+    for (auto& k : c.children())
+        draw_control(*k, shown, held, inner);
+    if (clips) SDL_RenderSetClipRect(renderer_, &clip);
+    if (moves) motions_.pop_back();
+}
+
+// r may move: a held button's children are clipped to where it is drawn.
+void Renderer::draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown, bool is_held,
+                        float s) {
     switch (c.kind) {
         case ui::Kind::Button: {
             bool pressed_look = is_held || (c.toggle_mode && c.pressed);
@@ -331,18 +401,6 @@ void Renderer::draw_control(ui::Control& c, const ui::ShownText& shown, const ui
             draw_box(c, r, false);
             break;
     }
-    SDL_Rect inner = clip;
-    bool clips = c.clip || c.kind == ui::Kind::ScrollGrid;
-    if (clips) {
-        SDL_Rect own{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                     static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
-        inner = intersect(clip, own);
-        SDL_RenderSetClipRect(renderer_, &inner);
-    }
-    for (auto& k : c.children())
-        draw_control(*k, shown, held, inner);
-    if (clips) SDL_RenderSetClipRect(renderer_, &clip);
-    if (moves) motions_.pop_back();
 }
 
 void Renderer::draw_space_mark(const SDL_FRect& r, SDL_Color fg) {
@@ -517,29 +575,31 @@ void Renderer::free_bitmaps() {
     bitmaps_.clear();
 }
 
-void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
-    if (r.w <= 0 || r.h <= 0) return;
-    auto scale_of = [&](float iw, float ih) {
-        return image_scale(fit_only, c.image_cover, c.image_keep_aspect, r, view_.scale, iw, ih);
-    };
+Renderer::Placed Renderer::place_image(const ui::Control& c, const SDL_FRect& r, bool fit_only) {
+    Placed p;
+    if (r.w <= 0 || r.h <= 0) return p;
     const Texture& t = textures_->image(c.image, drawn_size_of(c, r, fit_only, view_.scale));
-    if (!t.tex || t.w == 0 || t.h == 0) return;
+    if (!t.tex || t.w == 0 || t.h == 0) return p;
+    p.t = &t;
     float iw = static_cast<float>(t.w), ih = static_cast<float>(t.h);
-    SDL_FPoint k = scale_of(iw, ih);
-    SDL_FRect dst = r;
-    SDL_Rect src{0, 0, t.w, t.h};
+    SDL_FPoint k =
+        image_scale(fit_only, c.image_cover, c.image_keep_aspect, r, view_.scale, iw, ih);
+    p.dst = r;
+    p.src = {0, 0, t.w, t.h};
     if (fit_only || (c.image_keep_aspect && !c.image_cover)) {
         // A button's icon never larger than it was drawn nor than its room; kept-aspect
         // pictures as large as their room allows; both centred.
-        dst = {r.x + (r.w - iw * k.x) / 2, r.y + (r.h - ih * k.y) / 2, iw * k.x, ih * k.y};
+        p.dst = {r.x + (r.w - iw * k.x) / 2, r.y + (r.h - ih * k.y) / 2, iw * k.x, ih * k.y};
     } else if (c.image_cover) {
         int sw = static_cast<int>(std::lround(r.w / k.x)),
             sh = static_cast<int>(std::lround(r.h / k.y));
-        src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
+        p.src = {(t.w - sw) / 2, (t.h - sh) / 2, sw, sh};
     }
     if (t.tw != t.w || t.th != t.h) {
         // Loaded at the size it is drawn: in the texture's pixels, drawn pixel for pixel.
         float fx = static_cast<float>(t.tw) / iw, fy = static_cast<float>(t.th) / ih;
+        SDL_Rect& src = p.src;
+        SDL_FRect& dst = p.dst;
         src = {static_cast<int>(std::lround(static_cast<float>(src.x) * fx)),
                static_cast<int>(std::lround(static_cast<float>(src.y) * fy)),
                static_cast<int>(std::lround(static_cast<float>(src.w) * fx)),
@@ -549,16 +609,28 @@ void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_onl
         if (std::abs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
         if (std::abs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
     }
+    return p;
+}
+
+void Renderer::draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha) {
+    Placed p = place_image(c, r, fit_only);
+    if (!p.t) return;
+    const Texture& t = *p.t;
     float radius = c.style.picture_radius * view_.scale;
     if (radius > 0) {
         // A rounded picture is cut to its corners, so it never pokes out of its frame.
         SDL_SetTextureAlphaMod(t.tex, 255);
-        shapes_->picture(dst, std::min(radius, std::min(dst.w, dst.h) / 2), t.tex, src, t.tw, t.th,
-                         alpha);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        shapes_->picture(p.dst, std::min(radius, std::min(p.dst.w, p.dst.h) / 2), t.tex, p.src,
+                         t.tw, t.th, alpha);
         return;
     }
     SDL_SetTextureAlphaMod(t.tex, alpha);
-    SDL_RenderCopyF(renderer_, t.tex, &src, &dst);
+    // Blending an opaque picture gives its own pixels; a software renderer fills them faster
+    // without.
+    SDL_SetTextureBlendMode(t.tex,
+                            t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, t.tex, &p.src, &p.dst);
 }
 
 void Renderer::draw_nine_slice(const std::string& path, float slice, const SDL_FRect& r) {

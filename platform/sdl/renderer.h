@@ -35,6 +35,10 @@ class Renderer {
     // names none, and which images are pixel art. Throws when no window or renderer can be made.
     Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, const ui::Theme& theme,
              WindowOptions options = {});
+    // Opens the window alone, so it can open while the game's data is read; use_theme()
+    // must come before anything is drawn.
+    Renderer(const Assets& assets, TtfFonts& fonts, ui::Vec2 canvas, WindowOptions options);
+    void use_theme(const ui::Theme& theme);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -66,10 +70,12 @@ class Renderer {
         return textures_->first_frame_images();
     }
     int pictures_taken_early() const { return textures_->taken_early(); }
+    // Controls left undrawn so far because a picture drawn after them hid them whole.
+    uint64_t controls_hidden() const { return controls_hidden_; }
 
   private:
     float canvas_w_, canvas_h_;
-    SDL_Color bars_, label_text_, button_text_, button_face_;
+    SDL_Color bars_{}, label_text_{}, button_text_{}, button_face_{};
     struct View {
         float scale = 1, ox = 0, oy = 0;
     };
@@ -87,6 +93,16 @@ class Renderer {
     void draw_space_mark(const SDL_FRect& r, SDL_Color fg);
     void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
                    SDL_Color fg);
+    // The control's own face and content, without its children.
+    void draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown, bool is_held, float s);
+    // Where an image goes: the part of its texture and the output rectangle it is drawn to.
+    struct Placed {
+        const Texture* t = nullptr;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+    };
+    Placed place_image(const ui::Control& c, const SDL_FRect& r, bool fit_only);
+    const ui::Control* covering_picture(ui::Control& root, const SDL_Rect& canvas);
     void draw_image(const ui::Control& c, const SDL_FRect& r, bool fit_only, Uint8 alpha);
     // Starts the decoding of the tree's pictures that are not loaded yet.
     void decode_images_ahead(const ui::Control& c, const ui::ShownText& shown);
@@ -111,6 +127,8 @@ class Renderer {
     uint64_t last_hash_ = 0;
     uint64_t frames_drawn_ = 0;
     bool screen_changed_ = false;
+    const ui::Control* hidden_until_ = nullptr;  // the covering picture, until it is drawn
+    uint64_t controls_hidden_ = 0;
 };
 
 }  // namespace platform

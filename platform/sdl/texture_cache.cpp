@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -266,10 +267,30 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
 }
 
 // Takes the surface.
+bool every_pixel_opaque(SDL_Surface* s) {
+    if (!s || SDL_HasColorKey(s) || SDL_ISPIXELFORMAT_INDEXED(s->format->format)) return false;
+    const SDL_PixelFormat& f = *s->format;
+    if (f.Amask == 0) return true;
+    if (f.BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        Uint32 all = f.Amask;
+        for (int x = 0; x < s->w; ++x)
+            all &= row[x];
+        opaque = all == f.Amask;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 Texture TextureCache::upload(SDL_Surface* surface, int w, int h, bool pixel_art) const {
     Texture t;
     t.w = w;
     t.h = h;
+    t.opaque = every_pixel_opaque(surface);
     t.tex = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!t.tex) return Texture{};

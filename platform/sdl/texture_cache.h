@@ -20,14 +20,19 @@ namespace platform {
 
 struct Texture {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;    // an image's own size, which layouts and source rectangles are in
-    int tw = 0, th = 0;  // the texture's, smaller when the image is drawn smaller
-    bool rtl = false;    // text whose first line reads right to left
+    int w = 0, h = 0;     // an image's own size, which layouts and source rectangles are in
+    int tw = 0, th = 0;   // the texture's, smaller when the image is drawn smaller
+    bool rtl = false;     // text whose first line reads right to left
+    bool opaque = false;  // a picture with no pixel that lets what is under it show
     // Text: h is its lines' box, as the layout measured it; th adds the rows of ink reaching
     // beyond it (accents, dots, tails the faces' ascent and descent leave out), above of them
     // over the box.
     int above = 0;
 };
+
+// True when no pixel of s lets what is drawn under it show: no alpha channel and no colour
+// key, or an alpha of 255 everywhere. Formats it cannot read count as see-through.
+bool every_pixel_opaque(SDL_Surface* s);
 
 // An image decoded and shrunk on a worker, waiting for its upload.
 struct ImageDecoding {

@@ -33,5 +33,19 @@ set -e
     fail "expected one line naming the installed settings file, found: $out"
 cp "$prefix/settings.json.good" "$settings"
 
+# The game's own data is read while the window opens; a broken file there is named too, even
+# where no window can open.
+record="$prefix/share/surname-quiz/assets/default_record.json"
+cp "$record" "$prefix/default_record.json.good"
+echo '[' >"$record"
+set +e
+out=$(cd "$prefix" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "$game" 2>&1)
+rc=$?
+set -e
+[[ $rc -eq 1 ]] || fail "a broken default record did not stop the start (exit $rc): $out"
+[[ "$out" == *"surname-quiz: assets/default_record.json: not valid JSON"* ]] ||
+    fail "expected a line naming the broken default record, found: $out"
+cp "$prefix/default_record.json.good" "$record"
+
 bash "$here/test_first_run.sh" "$game"
 echo "PASS: the installed game runs from $prefix"

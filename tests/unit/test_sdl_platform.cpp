@@ -600,6 +600,158 @@ TEST(SdlShapes, RoundedPicturesAreDrawnAtEveryPosition) {
     SDL_FreeSurface(target);
 }
 
+// An opaque picture has no pixel that lets what is under it show; nothing else counts.
+TEST(SdlPictures, OnlyPicturesWithEveryPixelOpaqueCountAsOpaque) {
+    struct Case {
+        const char* what;
+        Uint32 format;
+        Uint8 one_alpha;  // the alpha of one pixel, where the format has alpha
+        bool keyed, opaque;
+    } cases[] = {
+        {"no alpha channel", SDL_PIXELFORMAT_RGB24, 255, false, true},
+        {"alpha 255 everywhere", SDL_PIXELFORMAT_ARGB8888, 255, false, true},
+        {"alpha 255 everywhere, other order", SDL_PIXELFORMAT_ABGR8888, 255, false, true},
+        {"one pixel at 254", SDL_PIXELFORMAT_ARGB8888, 254, false, false},
+        {"one pixel clear", SDL_PIXELFORMAT_ABGR8888, 0, false, false},
+        {"a colour key", SDL_PIXELFORMAT_RGB24, 255, true, false},
+        {"a palette", SDL_PIXELFORMAT_INDEX8, 255, false, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, c.format);
+        ASSERT_NE(s, nullptr) << c.what;
+        if (!SDL_ISPIXELFORMAT_INDEXED(c.format)) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+            if (s->format->Amask) {
+                SDL_Rect one{6, 4, 1, 1};  // the last pixel, so a scan must reach it
+                SDL_FillRect(s, &one, SDL_MapRGBA(s->format, 10, 200, 30, c.one_alpha));
+            }
+        }
+        if (c.keyed) SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 1, 2, 3));
+        EXPECT_EQ(platform::every_pixel_opaque(s), c.opaque) << c.what;
+        SDL_FreeSurface(s);
+    }
+}
+
+// What an opaque picture covering the whole canvas hides is not drawn; whenever any pixel
+// of the canvas could show through, it is. Drawn by the game's renderer in a window of SDL's
+// offscreen driver, read back from the PNG it writes.
+class SdlCoveringPicture : public SdlFallback {
+  protected:
+    struct Drawn {
+        uint64_t hidden = 0;
+        SDL_Color corner{}, middle{}, bottom{};
+    };
+    static constexpr int kW = 108, kH = 192;
+    void SetUp() override {
+        SdlFallback::SetUp();
+        const char* was = SDL_getenv("SDL_VIDEODRIVER");
+        driver_was_ = was ? std::optional<std::string>(was) : std::nullopt;
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's own renderer: a GL driver keeps blocks the leak checker would count.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        if (driver_was_)
+            SDL_setenv("SDL_VIDEODRIVER", driver_was_->c_str(), 1);
+        else
+            SDL_setenv("SDL_VIDEODRIVER", "", 1);
+    }
+    // Root: red, then the picture over the whole canvas, changed by how.
+    Drawn draw(const std::function<void(ui::Control& root, ui::Control& picture)>& how) {
+        Drawn out;
+        ui::Control root(ui::Kind::Control, "Root");
+        root.style.bg = ui::Color{255, 0, 0, 255};
+        root.rect = {0, 0, 1080, 1920};
+        ui::Control& holder = root.add(ui::Kind::Control, "Holder");
+        holder.rect = root.rect;
+        ui::Control& picture = holder.add(ui::Kind::TextureRect, "Picture");
+        picture.image = "assets/pics/background.webp";
+        picture.image_cover = true;
+        picture.rect = root.rect;
+        how(root, picture);
+        std::string png = testing::TempDir() + "covering.png";
+        {
+            platform::Renderer renderer(assets_, fonts_, {1080, 1920}, ui::Theme{},
+                                        platform::WindowOptions{kW, kH, "test", nullptr});
+            EXPECT_TRUE(renderer.save_png(
+                root, [](const ui::Control&) { return std::string(); }, png));
+            out.hidden = renderer.controls_hidden();
+        }
+        SDL_Surface* shot = IMG_Load(png.c_str());
+        EXPECT_NE(shot, nullptr);
+        if (!shot) return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        auto at = [rgba](int x, int y) {
+            Uint32 px = static_cast<const Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x];
+            SDL_Color c{};
+            SDL_GetRGBA(px, rgba->format, &c.r, &c.g, &c.b, &c.a);
+            return c;
+        };
+        out.corner = at(3, 3);
+        out.middle = at(kW / 2, kH / 2);
+        // A few rows in: the root's edge is smoothed.
+        out.bottom = at(kW / 2, kH - 4);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+        return out;
+    }
+    std::optional<std::string> driver_was_;
+};
+
+TEST_F(SdlCoveringPicture, HidesWhatIsUnderItOnlyWhenNothingCanShowThrough) {
+    auto red = [](SDL_Color c) { return c.r == 255 && c.g == 0 && c.b == 0; };
+    Drawn covered = draw([](ui::Control&, ui::Control&) {});
+    // The root's face and the holder's are under the picture.
+    EXPECT_EQ(covered.hidden, 2u);
+    EXPECT_FALSE(red(covered.corner));
+    EXPECT_FALSE(red(covered.middle));
+
+    struct Case {
+        const char* what;
+        std::function<void(ui::Control&, ui::Control&)> how;
+        bool corner_red;  // where the root shows through: near the top left corner, or else
+                          // near the bottom edge's middle
+    } cases[] = {
+        {"a margin", [](ui::Control&, ui::Control& p) { p.margin[0] = 60; }, true},
+        {"rounded corners", [](ui::Control&, ui::Control& p) { p.style.picture_radius = 200; },
+         true},
+        {"smaller than the canvas",
+         [](ui::Control&, ui::Control& p) {
+             p.rect = {60, 60, 1020, 1860};
+         },
+         true},
+        {"moved",
+         [](ui::Control&, ui::Control& p) {
+             p.nudge = {40, 0};
+         },
+         true},
+        {"in a moving parent", [](ui::Control&, ui::Control& p) { p.parent()->zoom = 0.5f; }, true},
+        {"in a clipping parent",
+         [](ui::Control&, ui::Control& p) {
+             p.parent()->clip = true;
+             p.parent()->rect = {0, 0, 1080, 1000};
+         },
+         false},
+        {"letterboxed, not cover",
+         [](ui::Control&, ui::Control& p) {
+             p.image_cover = false;
+             p.rect = {0, 0, 1080, 1080};
+         },
+         false},
+        {"with see-through pixels",
+         [](ui::Control&, ui::Control& p) { p.image = "assets/pics/coin.webp"; }, true},
+        {"hidden", [](ui::Control&, ui::Control& p) { p.visible = false; }, true},
+    };
+    for (const Case& c : cases) {
+        Drawn d = draw(c.how);
+        EXPECT_EQ(d.hidden, 0u) << c.what;
+        EXPECT_TRUE(red(c.corner_red ? d.corner : d.bottom)) << c.what;
+    }
+}
+
 TEST(SdlLineBreaks, ClosingMarksNeverBeginALineNorOpeningBracketsEndOne) {
     // Ten units a character, five characters to a line.
     platform::LineWidth width = [](std::string_view line) {
