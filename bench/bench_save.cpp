@@ -183,6 +183,30 @@ void BM_Load(benchmark::State& state) {
     set_bytes(state, first.size());
 }
 
+// The same load when every player's text changed between the two files, so nothing of the
+// record in memory can be kept: the cost of parsing the whole record.
+void BM_LoadEveryPlayerChanged(benchmark::State& state) {
+    int players = static_cast<int>(state.range(0));
+    Setup s(players);
+    std::string first = s.file_bytes();
+    for (int key = 10; key < 10 + players; ++key)
+        s.sys.mark_guessed(key);
+    s.sys.save();
+    std::string second = s.file_bytes();
+    platform::DiskFiles& files = s.files;
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!files.write_atomic(progress::SaveSystem::kFileName, flip ? first : second).ok())
+            state.SkipWithError("write failed");
+        flip = !flip;
+        state.ResumeTiming();
+        s.sys.load();
+        benchmark::DoNotOptimize(s.sys.record());
+    }
+    set_bytes(state, first.size());
+}
+
 void BM_RawRead(benchmark::State& state) {
     Setup s;
     std::string path = s.dir.path + "/" + progress::SaveSystem::kFileName;
@@ -232,6 +256,7 @@ BENCHMARK(BM_SaveVsAtomicFloor)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchm
 BENCHMARK(BM_RawWriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadEveryPlayerChanged)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadInAStart)->Iterations(40)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLoad)->UseRealTime()->Unit(benchmark::kMillisecond);

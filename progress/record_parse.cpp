@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+
 #include "progress/record_text.h"
 
 namespace progress {
@@ -126,7 +128,49 @@ struct RecordParser::Buffers {
     // False when the buffers could not be had at the start: the parser then grows them
     // with its own depth limit, and the text is scanned before it is trusted.
     bool depth_limited = parser.allocate(kFirstCapacity, kParserDepth) == simdjson::SUCCESS;
+    std::string member;  // one member's text as an object of its own, padded for the parser
+
+    bool limited() const { return depth_limited && parser.max_depth() == kParserDepth; }
 };
+
+namespace {
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t skip_space(std::string_view t, size_t at) {
+    while (at < t.size() && is_space(t[at]))
+        ++at;
+    return at;
+}
+
+// Where the member value starting at `at` ends: the first ',' or '}' outside strings and at
+// depth 0, or npos. Only the bounds are found here; the value is judged by the parser.
+size_t value_end(std::string_view t, size_t at) {
+    const char* d = t.data();
+    size_t n = t.size();
+    size_t depth = 0;
+    for (; at < n; ++at) {
+        char c = d[at];
+        if (c == '"') {
+            for (++at; at < n && d[at] != '"'; ++at) {
+                if (d[at] == '\\') ++at;
+            }
+            if (at >= n) return std::string_view::npos;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) return c == '}' ? at : std::string_view::npos;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
 
 RecordParser::RecordParser() : buffers_(std::make_unique<Buffers>()) {}
 RecordParser::~RecordParser() = default;
@@ -140,13 +184,131 @@ json RecordParser::parse(std::string_view text) {
     return json::parse(text, nullptr, false);
 }
 
-bool RecordParser::parse_object_into(std::string_view text, json& record) {
+bool RecordParser::parse_changes_into(std::string_view text, json& record, KnownRecord& known) {
+    const RecordTextCache& cache = *known.texts;
+    if (!record.is_object() || !buffers_->limited()) return false;
+    auto& members = record.get_ref<json::object_t&>();
+    size_t count = cache.member_count();
+    if (members.size() != count) return false;
+    // Past this many changes one pass of the parser over the whole text costs less.
+    size_t most = std::max<size_t>(16, count / 8);
+
+    struct Change {
+        std::string_view key, text;  // text: "key":value as the file has it
+    };
+    std::vector<Change> changes;
+    std::vector<size_t> erased;  // indexes of the cache's members
+    size_t next = 0;             // the first cached member not yet met in the text
+    std::string_view previous;
+    size_t at = skip_space(text, 0);
+    if (at >= text.size() || text[at] != '{') return false;
+    at = skip_space(text, at + 1);
+    if (at < text.size() && text[at] == '}') {
+        ++at;
+    } else {
+        for (bool first = true;; first = false) {
+            std::string_view key, member;
+            std::string_view cached = next < count ? cache.member_text(next) : std::string_view();
+            size_t after = at + cached.size();
+            if (next < count && text.compare(at, cached.size(), cached) == 0 &&
+                (after = skip_space(text, after)) < text.size() &&
+                (text[after] == ',' || text[after] == '}')) {
+                key = cache.member_key(next);
+                if (!first && key <= previous) return false;
+                ++next;
+                // Set by the game since its last load: what is in memory may not be what a
+                // parse of the same text gives (a signed number for an unsigned one).
+                if (known.unparsed && known.unparsed->count(key)) changes.push_back({key, cached});
+            } else {
+                if (at >= text.size() || text[at] != '"') return false;
+                size_t close = at + 1;
+                while (close < text.size() && text[close] != '"') {
+                    if (text[close] == '\\') return false;  // an escaped key: left to the full parse
+                    ++close;
+                }
+                if (close >= text.size()) return false;
+                key = text.substr(at + 1, close - at - 1);
+                if (!first && key <= previous) return false;
+                size_t colon = skip_space(text, close + 1);
+                if (colon >= text.size() || text[colon] != ':') return false;
+                size_t end = value_end(text, colon + 1);
+                if (end == std::string_view::npos) return false;
+                after = end;
+                while (end > colon + 1 && is_space(text[end - 1]))
+                    --end;
+                member = text.substr(at, end - at);
+                while (next < count && cache.member_key(next) < key)
+                    erased.push_back(next++);
+                if (next < count && cache.member_key(next) == key) ++next;
+                changes.push_back({key, member});
+            }
+            if (changes.size() > most) return false;
+            previous = key;
+            at = skip_space(text, after + 1);
+            if (text[after] == '}') break;
+        }
+    }
+    if (skip_space(text, at) != text.size()) return false;
+    while (next < count)
+        erased.push_back(next++);
+
+    // Every changed member is read before the record is touched, so a text the parser
+    // refuses leaves it as it was for the full parse to judge.
+    std::vector<json> values;
+    values.reserve(changes.size());
+    std::string& buffer = buffers_->member;
+    for (const Change& change : changes) {
+        buffer.assign(1, '{');
+        buffer.append(change.text);
+        buffer += '}';
+        size_t size = buffer.size();
+        buffer.append(simdjson::SIMDJSON_PADDING, ' ');
+        element root;
+        if (buffers_->parser.parse(buffer.data(), size, false).get(root) != simdjson::SUCCESS ||
+            !buffers_->limited() || root.type() != element_type::OBJECT)
+            return false;
+        simdjson::dom::object object = root.get_object().value_unsafe();
+        if (object.size() != 1) return false;
+        simdjson::dom::key_value_pair only = *object.begin();
+        if (only.key != change.key) return false;
+        values.push_back(to_json(only.value));
+    }
+
+    known.changed.reserve(changes.size() + erased.size());
+    for (size_t i : erased) {
+        std::string_view key = cache.member_key(i);
+        auto found = members.find(key);
+        if (found != members.end()) members.erase(found);
+        known.changed.emplace_back(key);
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        auto found = members.find(changes[i].key);
+        if (found != members.end())
+            found->second = std::move(values[i]);
+        else
+            members.emplace(std::string(changes[i].key), std::move(values[i]));
+        known.changed.emplace_back(changes[i].key);
+    }
+    known.kept = true;
+    known.exact = true;
+    return true;
+}
+
+bool RecordParser::parse_object_into(std::string_view text, json& record, KnownRecord* known) {
+    if (known) {
+        known->kept = false;
+        known->exact = false;
+        known->changed.clear();
+        if (known->texts && known->texts->current() && parse_changes_into(text, record, *known))
+            return true;
+    }
     element root;
     simdjson::error_code error = buffers_->parser.parse(text.data(), text.size(), true).get(root);
-    bool limited = buffers_->depth_limited && buffers_->parser.max_depth() == kParserDepth;
+    bool limited = buffers_->limited();
     auto take = [&] {
         if (root.type() != element_type::OBJECT) return false;
         assign(record, root);
+        if (known) known->exact = true;
         return true;
     };
     if (error == simdjson::SUCCESS && limited) return take();

@@ -3,11 +3,29 @@
 // JSON library's own parser as the judge of anything the fast one refuses.
 
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace progress {
+
+class RecordTextCache;
+
+// What a load may keep of the record in memory. The caller vouches that the record is exactly
+// what this parser made of the cache's member texts, bar the members listed as unparsed.
+struct KnownRecord {
+    const RecordTextCache* texts = nullptr;  // used when it is current()
+    const std::set<std::string, std::less<>>* unparsed = nullptr;
+    // Set by the load. kept: only the members in `changed` (set, added or erased) were
+    // touched. exact: the record is now what this parser made of the text, so its own text
+    // reads back as it.
+    bool kept = false;
+    bool exact = false;
+    std::vector<std::string> changed;
+};
 
 class RecordParser {
   public:
@@ -23,12 +41,18 @@ class RecordParser {
     // that object and returns true; else leaves it untouched. The members and texts `record`
     // already holds are reused, so a load of a record much like the one in memory allocates and
     // frees little.
-    bool parse_object_into(std::string_view text, nlohmann::json& record);
+    // With `known`, the members whose text is the one the record was last written as are
+    // kept as they are and only the others are parsed, when the text allows it.
+    bool parse_object_into(std::string_view text, nlohmann::json& record,
+                           KnownRecord* known = nullptr);
     // Gives back the parser's buffers, which grow to the largest text parsed.
     void release();
 
   private:
     struct Buffers;
+    // The hot path of parse_object_into; false, with the record untouched, when the text is
+    // not one it takes.
+    bool parse_changes_into(std::string_view text, nlohmann::json& record, KnownRecord& known);
     std::unique_ptr<Buffers> buffers_;
 };
 

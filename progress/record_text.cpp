@@ -139,8 +139,11 @@ void RecordTextCache::rebuild(const json& record) {
                                    [](const Member& m, const std::string& k) { return m.key < k; });
         size_t i = static_cast<size_t>(at - members_.begin());
         bool cached = at != members_.end() && at->key == key;
-        // The writers only set members; one gone means the record changed otherwise.
-        if (in_record == object.end()) return build(object);
+        if (in_record == object.end()) {
+            // Erased, as a load erases what the file no longer holds.
+            if (cached) remove(i);
+            continue;
+        }
         text.clear();
         put_string(text, key);
         text += ':';
@@ -203,6 +206,20 @@ void RecordTextCache::insert(size_t i, const std::string& key, const std::string
     members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i),
                     Member{key, at, text.size()});
     shift(i + 1, by);
+}
+
+void RecordTextCache::remove(size_t i) {
+    // The member goes with the comma before it, or after it when it is the first.
+    size_t at = members_[i].at, size = members_[i].size;
+    if (i > 0) {
+        --at;
+        ++size;
+    } else if (members_.size() > 1) {
+        ++size;
+    }
+    whole_.erase(at, size);
+    members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
+    shift(i, -static_cast<std::ptrdiff_t>(size));
 }
 
 void RecordTextCache::forget() {

@@ -43,6 +43,13 @@ class RecordTextCache {
     // The text last returned, if nothing changed since and a load of that text gives a
     // record whose text it is again; then a load of it may keep the member texts.
     const std::string* current() const;
+    // The members of the text last returned, in key order: each one's key and its text,
+    // "key":value.
+    size_t member_count() const { return members_.size(); }
+    std::string_view member_key(size_t i) const { return members_[i].key; }
+    std::string_view member_text(size_t i) const {
+        return std::string_view(whole_).substr(members_[i].at, members_[i].size);
+    }
 
   private:
     // A member's text, "key":value, lies in the whole text at [at, at + size).
@@ -54,6 +61,7 @@ class RecordTextCache {
     void build(const nlohmann::json::object_t& record);
     void replace(size_t i, const std::string& text);
     void insert(size_t i, const std::string& key, const std::string& text);
+    void remove(size_t i);
     void shift(size_t from, std::ptrdiff_t by);
 
     std::vector<Member> members_;  // in key order, as the text lists them

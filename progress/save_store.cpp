@@ -119,10 +119,11 @@ void SaveStore::read_ahead() {
     ahead_record_ = nlohmann::json();
     ahead_text_.clear();
     ahead_reason_ = {};
+    ahead_known_ = {};
     // Waited for: the splash's load joins it, so it runs as urgently as the game's thread.
     worker_.start([this] {
         try {
-            ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_);
+            ahead_status_ = read_now(ahead_record_, &ahead_text_, &ahead_reason_, &ahead_known_);
         } catch (...) {
             // Out of memory on the way: the read is done again when it is asked for.
             ahead_ = false;
@@ -135,10 +136,16 @@ void SaveStore::settle() {
 }
 
 SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text,
-                                       platform::FileResult* reason) {
+                                       platform::FileResult* reason, KnownRecord* known) {
     settle();
     if (ahead_) {
         ahead_ = false;
+        if (known) {
+            // The worker built the record afresh: nothing of the one in memory was kept.
+            known->kept = false;
+            known->changed.clear();
+            known->exact = ahead_status_ == Status::Object && ahead_known_.exact;
+        }
         if (ahead_status_ == Status::Object) {
             record.swap(ahead_record_);
             if (text) *text = std::move(ahead_text_);
@@ -149,11 +156,16 @@ SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text
         ahead_record_ = nlohmann::json();
         return ahead_status_;
     }
-    return read_now(record, text, reason);
+    return read_now(record, text, reason, known);
 }
 
 SaveStore::Status SaveStore::read_now(nlohmann::json& record, std::string* text,
-                                      platform::FileResult* reason) {
+                                      platform::FileResult* reason, KnownRecord* known) {
+    if (known) {
+        known->kept = false;
+        known->exact = false;
+        known->changed.clear();
+    }
     std::string bytes;
     platform::FileResult file =
         files_.read(name_, bytes, kMaxFileBytes, std::string_view(kMagic, sizeof kMagic));
@@ -175,7 +187,7 @@ SaveStore::Status SaveStore::read_now(nlohmann::json& record, std::string* text,
     }
     Header header;
     std::optional<std::string> plain = decrypt(bytes, header);
-    if (plain && parser_.parse_object_into(*plain, record)) {
+    if (plain && parser_.parse_object_into(*plain, record, known)) {
         known_ = Known::Ours;
         current_ = header;
         if (text) *text = std::move(*plain);

@@ -73,8 +73,10 @@ class SaveStore {
     // The same read, into a record in place: on Object the record is the file's and `text`,
     // if given, its JSON text; otherwise the record is untouched and `reason` says why when
     // the status is Unavailable.
+    // With `known`, a record in memory that the file differs from in a few members has
+    // only those changed (see RecordParser::parse_object_into).
     Status read_into(nlohmann::json& record, std::string* text = nullptr,
-                     platform::FileResult* reason = nullptr);
+                     platform::FileResult* reason = nullptr, KnownRecord* known = nullptr);
     // Starts the next read on a worker (key derivation, decryption, parse), so that it runs
     // while the caller does other work. Every operation below waits for it first; the next
     // read takes its result, and a write or remove before that read drops it.
@@ -102,7 +104,8 @@ class SaveStore {
 
     // Waits for a read started ahead.
     void settle();
-    Status read_now(nlohmann::json& record, std::string* text, platform::FileResult* reason);
+    Status read_now(nlohmann::json& record, std::string* text, platform::FileResult* reason,
+                    KnownRecord* known);
     std::optional<std::string> decrypt(const std::string& bytes, Header& header);
     const unsigned char* key_for(const std::string& device_id, const Header& h);
     void forget_key();
@@ -130,6 +133,7 @@ class SaveStore {
     nlohmann::json ahead_record_;
     std::string ahead_text_;
     platform::FileResult ahead_reason_;
+    KnownRecord ahead_known_;
     platform::Worker worker_;  // last, so it is joined before the members it uses go
 };
 

@@ -130,18 +130,30 @@ void SaveSystem::load() {
     std::string text;
     platform::FileResult reason;
     SaveStore::Status status;
+    known_.texts = parsed_ ? &text_ : nullptr;
+    known_.unparsed = &unparsed_;
     try {
-        status = store_.read_into(db_, &text, &reason);
+        status = store_.read_into(db_, &text, &reason, &known_);
+        if (status == SaveStore::Status::Object && known_.kept) {
+            // Only the members that differ were parsed: only their texts are made again.
+            for (const std::string& member : known_.changed)
+                text_.changed(member);
+            text_.text(db_);
+        }
     } catch (...) {
         // The record may have been left half read: no member text can be trusted.
         text_.forget();
+        parsed_ = false;
+        unparsed_.clear();
         throw;
     }
     switch (status) {
         case SaveStore::Status::Object: {
             // The file holds what this run last wrote: the member texts still stand.
             const std::string* last = text_.current();
-            if (!last || *last != text) text_.forget();
+            if (!known_.kept && (!last || *last != text)) text_.forget();
+            parsed_ = known_.exact;
+            unparsed_.clear();
             odd_told_.clear();
             break;
         }
@@ -164,6 +176,7 @@ void SaveSystem::reset() {
         // The file still holds the old progress; what the player asked for lives in memory.
         db_ = default_;
         text_.forget();
+        parsed_ = false;
         memory_newer_ = true;
     }
 }
@@ -254,14 +267,17 @@ int SaveSystem::letters_bought(int key) const {
 void SaveSystem::replace_record(json record) {
     db_ = std::move(record);
     text_.forget();
+    parsed_ = false;
 }
 
 json& SaveSystem::member_to_change(const std::string& member) {
     if (!db_.is_object()) {
         db_ = json::object();
         text_.forget();
+        parsed_ = false;
     }
     text_.changed(member);
+    if (parsed_) unparsed_.insert(member);
     return db_[member];
 }
 

@@ -108,6 +108,12 @@ class SaveSystem {
     platform::Files& files_;
     SaveStore store_;
     RecordTextCache text_;
+    // The live record is exactly what the parser made of the file last loaded, bar the
+    // members set since (unparsed_); then a load of a file much like it parses only what
+    // differs from text_.
+    bool parsed_ = false;
+    std::set<std::string, std::less<>> unparsed_;
+    KnownRecord known_;
     bool memory_newer_ = false;  // the live record holds changes that the file lacks
     bool claim_tried_ = false;
     SaveHealth health_;
