@@ -223,7 +223,8 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
                 if (at >= text.size() || text[at] != '"') return false;
                 size_t close = at + 1;
                 while (close < text.size() && text[close] != '"') {
-                    if (text[close] == '\\') return false;  // an escaped key: left to the full parse
+                    if (text[close] == '\\')
+                        return false;  // an escaped key: left to the full parse
                     ++close;
                 }
                 if (close >= text.size()) return false;

@@ -51,3 +51,19 @@ void edit(SaveSystem& save, Change change) {
 }
 
 }  // namespace fixtures
+
+namespace fixtures {
+
+// A catalogue-shaped record of `players` players with keys 10, 11, ...: 3,300 of them make
+// a record ten times the catalogue's.
+inline nlohmann::json players_record(int players) {
+    nlohmann::json r = nlohmann::json::object();
+    for (int key = 10; key < 10 + players; ++key)
+        r[std::to_string(key)] = player(key / 10, key % 10);
+    r["coins"] = 100;
+    r["locale"] = "";
+    r["ads"] = "yes";
+    return r;
+}
+
+}  // namespace fixtures
