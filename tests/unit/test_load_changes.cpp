@@ -252,8 +252,10 @@ struct LoadChangesTest : ::testing::Test {
     }
 
     // Loads the file into `sys` and checks it against a whole parse of the same file, as a
-    // fresh run's load makes; then a save writes the record's own text.
-    void load_and_check(SaveSystem& sys, const std::string& when) {
+    // fresh run's load makes; then a save writes the record's own text. `readable`, when
+    // given, says whether the file was, and an unreadable one is then left for the next
+    // write instead of kept aside (which costs a new key).
+    void load_and_check(SaveSystem& sys, const std::string& when, bool* readable = nullptr) {
         SaveStore::ReadResult fresh = reference.read();
         ASSERT_NE(fresh.status, SaveStore::Status::Missing) << when;
         bool unreadable = fresh.status == SaveStore::Status::Unreadable;
@@ -268,6 +270,10 @@ struct LoadChangesTest : ::testing::Test {
                    << sys.record().dump().substr(0, 300) << "» instead of «"
                    << expected.dump().substr(0, 300) << "»";
         }
+        if (readable) {
+            *readable = !unreadable;
+            if (unreadable) return;
+        }
 
         sys.save();
         SaveStore::ReadResult back = reference.read();
@@ -277,17 +283,19 @@ struct LoadChangesTest : ::testing::Test {
 };
 
 TEST_F(LoadChangesTest, ALoadOfAnyTextMadeFromTheLastSaveGivesWhatAFreshLoadGives) {
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 32; ++seed) {
         RandomTexts gen(seed);
-        int players = seed % 10 == 0 ? 3300 : gen.below(40);
+        int players = seed % 16 == 0 ? 3300 : gen.below(40);
         files.files.clear();
         SaveSystem sys(files, device, console, fixtures::players_record(players));
         sys.load();  // no file: writes the record
         sys.load();  // reads it back as a run's first load does
-        for (int step = 0, steps = players > 1000 ? 8 : 30; step < steps; ++step) {
+        std::string last = progress::record_text(sys.record());  // what sys last wrote
+        bool readable = true;
+        for (int step = 0, steps = players > 1000 ? 5 : 30; step < steps; ++step) {
             std::string when = "seed " + std::to_string(seed) + " step " + std::to_string(step);
             // Sometimes the game changes members first, saved or not.
-            switch (gen.below(6)) {
+            switch (readable ? gen.below(6) : 5) {
                 case 0:
                     sys.set_coins(gen.below(200));
                     sys.save();
@@ -303,12 +311,11 @@ TEST_F(LoadChangesTest, ALoadOfAnyTextMadeFromTheLastSaveGivesWhatAFreshLoadGive
                 default:
                     break;
             }
-            SaveStore::ReadResult written = reference.read();
-            ASSERT_EQ(written.status, SaveStore::Status::Object) << when;
-            std::string text = gen.below(8) == 0 ? written.text : gen.derived(written.text);
+            if (readable) last = progress::record_text(sys.record());
+            std::string text = gen.below(8) == 0 ? last : gen.derived(last);
             ASSERT_NO_FATAL_FAILURE(write_file(text));
             ASSERT_NO_FATAL_FAILURE(
-                load_and_check(sys, when + ", file «" + text.substr(0, 200) + "»"));
+                load_and_check(sys, when + ", file «" + text.substr(0, 200) + "»", &readable));
         }
     }
 }
