@@ -130,31 +130,54 @@ void RecordTextCache::rebuild(const json& record) {
         return;
     }
     const auto& object = record.get_ref<const json::object_t&>();
-    // Past a few changes one pass over every member costs less than moving the text for each.
+    // Past a few changes one pass over every member costs less than copying the rest.
     if (!built_ || changed_.size() * 16 > members_.size()) return build(object);
-    std::string text;
-    for (const std::string& key : changed_) {
-        auto in_record = object.find(key);
-        auto at = std::lower_bound(members_.begin(), members_.end(), key,
-                                   [](const Member& m, const std::string& k) { return m.key < k; });
-        size_t i = static_cast<size_t>(at - members_.begin());
-        bool cached = at != members_.end() && at->key == key;
-        if (in_record == object.end()) {
-            // Erased, as a load erases what the file no longer holds.
-            if (cached) remove(i);
-            continue;
-        }
-        text.clear();
-        put_string(text, key);
-        text += ':';
-        put(text, in_record->second, 2);
-        if (cached)
-            replace(i, text);
-        else
-            insert(i, key, text);
-    }
+    splice(object);
     // A member added unannounced: the texts no longer list the record.
     if (members_.size() != object.size()) build(object);
+}
+
+// One pass: the texts of the changed members are made again and the runs of members between
+// them are copied whole, so a change costs one copy of the text however many there are.
+void RecordTextCache::splice(const json::object_t& record) {
+    std::string out;
+    out.reserve(whole_.size() + 256 * changed_.size());
+    std::vector<Member> members;
+    members.reserve(record.size() + changed_.size());
+    out += '{';
+    size_t i = 0, n = members_.size();
+    auto change = changed_.begin();
+    while (i < n || change != changed_.end()) {
+        if (change == changed_.end() || (i < n && members_[i].key < *change)) {
+            // The run of unchanged members up to the next change, commas and all.
+            size_t end = i + 1;
+            while (end < n && (change == changed_.end() || members_[end].key < *change))
+                ++end;
+            if (members.size()) out += ',';
+            size_t from = members_[i].at, to = members_[end - 1].at + members_[end - 1].size;
+            auto by = static_cast<std::ptrdiff_t>(out.size()) - static_cast<std::ptrdiff_t>(from);
+            out.append(whole_, from, to - from);
+            for (; i < end; ++i) {
+                members_[i].at =
+                    static_cast<size_t>(static_cast<std::ptrdiff_t>(members_[i].at) + by);
+                members.push_back(std::move(members_[i]));
+            }
+            continue;
+        }
+        const std::string& key = *change++;
+        if (i < n && members_[i].key == key) ++i;
+        auto in_record = record.find(key);
+        if (in_record == record.end()) continue;  // erased, as a load erases
+        if (members.size()) out += ',';
+        size_t at = out.size();
+        put_string(out, key);
+        out += ':';
+        put(out, in_record->second, 2);
+        members.push_back({key, at, out.size() - at});
+    }
+    out += '}';
+    whole_.swap(out);
+    members_.swap(members);
 }
 
 void RecordTextCache::build(const json::object_t& record) {
@@ -174,52 +197,6 @@ void RecordTextCache::build(const json::object_t& record) {
     }
     whole_ += '}';
     built_ = true;
-}
-
-void RecordTextCache::shift(size_t from, std::ptrdiff_t by) {
-    for (size_t j = from; j < members_.size(); ++j)
-        members_[j].at = static_cast<size_t>(static_cast<std::ptrdiff_t>(members_[j].at) + by);
-}
-
-void RecordTextCache::replace(size_t i, const std::string& text) {
-    Member& m = members_[i];
-    auto by = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(m.size);
-    whole_.replace(m.at, m.size, text);
-    m.size = text.size();
-    shift(i + 1, by);
-}
-
-void RecordTextCache::insert(size_t i, const std::string& key, const std::string& text) {
-    // Members are joined by commas: a new one takes the comma after it, or the last one's.
-    size_t at = 0;
-    if (members_.empty()) {
-        at = 1;
-        whole_.insert(at, text);
-    } else if (i < members_.size()) {
-        at = members_[i].at;
-        whole_.insert(at, text + ',');
-    } else {
-        whole_.insert(whole_.size() - 1, ',' + text);
-        at = whole_.size() - 1 - text.size();
-    }
-    std::ptrdiff_t by = static_cast<std::ptrdiff_t>(text.size()) + (members_.empty() ? 0 : 1);
-    members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i),
-                    Member{key, at, text.size()});
-    shift(i + 1, by);
-}
-
-void RecordTextCache::remove(size_t i) {
-    // The member goes with the comma before it, or after it when it is the first.
-    size_t at = members_[i].at, size = members_[i].size;
-    if (i > 0) {
-        --at;
-        ++size;
-    } else if (members_.size() > 1) {
-        ++size;
-    }
-    whole_.erase(at, size);
-    members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
-    shift(i, -static_cast<std::ptrdiff_t>(size));
 }
 
 void RecordTextCache::forget() {

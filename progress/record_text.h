@@ -59,10 +59,7 @@ class RecordTextCache {
     };
     void rebuild(const nlohmann::json& record);
     void build(const nlohmann::json::object_t& record);
-    void replace(size_t i, const std::string& text);
-    void insert(size_t i, const std::string& key, const std::string& text);
-    void remove(size_t i);
-    void shift(size_t from, std::ptrdiff_t by);
+    void splice(const nlohmann::json::object_t& record);
 
     std::vector<Member> members_;  // in key order, as the text lists them
     std::set<std::string, std::less<>> changed_;
