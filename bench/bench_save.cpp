@@ -161,19 +161,14 @@ void BM_RecordText(benchmark::State& state) {
         benchmark::DoNotOptimize(progress::record_text(record));
 }
 
-// A load of a file this run did not write: read, decrypt with the key in memory, parse.
-// Two files alternate so nothing of the previous load can stand in for this one.
-void BM_Load(benchmark::State& state) {
-    Setup s(static_cast<int>(state.range(0)));
-    std::string first = s.file_bytes();
-    s.sys.set_coins(99);
-    s.sys.save();
-    std::string second = s.file_bytes();
-    platform::DiskFiles& files = s.files;
+// Loads the two files in turn, each written before its load outside the timing, so nothing of
+// the previous load can stand in for this one.
+void time_loads(benchmark::State& state, Setup& s, const std::string& first,
+                const std::string& second) {
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!files.write_atomic(progress::SaveSystem::kFileName, flip ? first : second).ok())
+        if (!s.files.write_atomic(progress::SaveSystem::kFileName, flip ? first : second).ok())
             state.SkipWithError("write failed");
         flip = !flip;
         state.ResumeTiming();
@@ -181,6 +176,16 @@ void BM_Load(benchmark::State& state) {
         benchmark::DoNotOptimize(s.sys.record());
     }
     set_bytes(state, first.size());
+}
+
+// A load of a file this run did not write: read, decrypt with the key in memory, parse. The
+// two files differ in one member.
+void BM_Load(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    std::string first = s.file_bytes();
+    s.sys.set_coins(99);
+    s.sys.save();
+    time_loads(state, s, first, s.file_bytes());
 }
 
 // The same load when every player's text changed between the two files, so nothing of the
@@ -192,19 +197,7 @@ void BM_LoadEveryPlayerChanged(benchmark::State& state) {
     for (int key = 10; key < 10 + players; ++key)
         s.sys.mark_guessed(key);
     s.sys.save();
-    std::string second = s.file_bytes();
-    platform::DiskFiles& files = s.files;
-    bool flip = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!files.write_atomic(progress::SaveSystem::kFileName, flip ? first : second).ok())
-            state.SkipWithError("write failed");
-        flip = !flip;
-        state.ResumeTiming();
-        s.sys.load();
-        benchmark::DoNotOptimize(s.sys.record());
-    }
-    set_bytes(state, first.size());
+    time_loads(state, s, first, s.file_bytes());
 }
 
 void BM_RawRead(benchmark::State& state) {

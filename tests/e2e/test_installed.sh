@@ -21,31 +21,31 @@ settings="$prefix/share/surname-quiz/assets/settings.json"
 [[ -x "$game" ]] || fail "no program at $game"
 [[ -f "$settings" ]] || fail "no assets installed at $settings"
 
-# Run from an unrelated folder: only the installed assets can be found.
-cp "$settings" "$prefix/settings.json.good"
-echo '{' >"$settings"
-set +e
-out=$(cd "$prefix" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "$game" 2>&1)
-rc=$?
-set -e
+# Starts the game with one installed file broken ($1: the file, $2: its text, then what env
+# is to change) from an unrelated folder, so only the installed assets can be found; sets rc
+# and out, and mends the file.
+start_broken() {
+    cp "$1" "$prefix/good.copy"
+    echo "$2" >"$1"
+    set +e
+    out=$(cd "$prefix" && env "${@:3}" SDL_AUDIODRIVER=dummy timeout 20 "$game" 2>&1)
+    rc=$?
+    set -e
+    cp "$prefix/good.copy" "$1"
+}
+
+start_broken "$settings" '{' SDL_VIDEODRIVER=dummy
 [[ $rc -eq 1 ]] || fail "a broken installed settings file did not stop the start (exit $rc): $out"
 [[ "$out" == "surname-quiz: assets/settings.json: not valid JSON"* ]] ||
     fail "expected one line naming the installed settings file, found: $out"
-cp "$prefix/settings.json.good" "$settings"
 
-# The game's own data is read while the window opens; a broken file there is named too, even
+# The game's own data is read while the window opens; a broken file there is named first, even
 # where no window can open.
-record="$prefix/share/surname-quiz/assets/default_record.json"
-cp "$record" "$prefix/default_record.json.good"
-echo '[' >"$record"
-set +e
-out=$(cd "$prefix" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "$game" 2>&1)
-rc=$?
-set -e
+start_broken "$prefix/share/surname-quiz/assets/default_record.json" '[' \
+    -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
 [[ $rc -eq 1 ]] || fail "a broken default record did not stop the start (exit $rc): $out"
 [[ "$out" == *"surname-quiz: assets/default_record.json: not valid JSON"* ]] ||
     fail "expected a line naming the broken default record, found: $out"
-cp "$prefix/default_record.json.good" "$record"
 
 bash "$here/test_first_run.sh" "$game"
 echo "PASS: the installed game runs from $prefix"
