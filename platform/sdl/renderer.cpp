@@ -284,12 +284,19 @@ const ui::Control* Renderer::covering_picture(ui::Control& root, const SDL_Rect&
             return false;
         for (float m : c.margin)
             if (m != 0) return false;
-        Placed p = place_image(c, to_px(c.rect), false);
-        if (!p.t || !p.t->opaque) return false;
-        const SDL_FRect& d = p.dst;
-        auto x = static_cast<float>(canvas.x), y = static_cast<float>(canvas.y);
-        return d.x <= x && d.y <= y && d.x + d.w >= x + static_cast<float>(canvas.w) &&
-               d.y + d.h >= y + static_cast<float>(canvas.h);
+        // Within `slack` pixels of containing the canvas.
+        auto around = [&canvas](const SDL_FRect& d, float slack) {
+            auto x = static_cast<float>(canvas.x), y = static_cast<float>(canvas.y);
+            return d.x <= x + slack && d.y <= y + slack &&
+                   d.x + d.w >= x + static_cast<float>(canvas.w) - slack &&
+                   d.y + d.h >= y + static_cast<float>(canvas.h) - slack;
+        };
+        // A picture is drawn inside its rectangle, give or take the pixel it is snapped to,
+        // so only a rectangle about the canvas's size is worth looking its texture up for.
+        SDL_FRect r = to_px(c.rect);
+        if (!around(r, 1)) return false;
+        Placed p = place_image(c, r, false);
+        return p.t && p.t->opaque && around(p.dst, 0);
     };
     // Under a moving or clipping control a picture may not be where its rectangle says.
     auto walk = [&](auto& self, ui::Control& c) -> void {
