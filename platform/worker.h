@@ -11,6 +11,7 @@
 #define QUIZ_WORKER_THREADS 1
 #endif
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -19,7 +20,8 @@
 namespace platform {
 
 // Work that only gets ahead of the game's thread, which does not wait for it yet, may run
-// behind it: on a machine with few cores it then takes the time the game's thread leaves.
+// behind it: on a machine with few cores it then takes only the time the game's thread
+// leaves.
 enum class Urgency { Waited, Ahead };
 
 class Worker {
@@ -58,8 +60,12 @@ class Worker {
   private:
     static void behind_the_game() {
 #if defined(__linux__)
-        // A thread's own nice value on Linux; where it cannot be raised the work runs as is.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        // An idle-class thread runs only where no other thread wants the core. Even at nice 10
+        // it took a tenth of the core the window is opened on; where the class is refused, the
+        // thread's own nice value is raised instead, and failing that the work runs as is.
+        sched_param idle{};
+        if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
     }
 #ifdef QUIZ_WORKER_THREADS
