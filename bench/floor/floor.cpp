@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::vector<SDL_Texture*> textures;
     for (const Quad& q : quads) {
         // The small image stands for any texture; the picture's are drawn at their own size.
-        int w = textured ? 64 : q.where.w, h = textured ? 64 : q.where.h;
+        int w = picture ? q.where.w : 64, h = picture ? q.where.h : 64;
         SDL_Texture* t = made_texture(renderer, w, h, q.opaque, picture);
         if (!t) return fail("texture");
         textures.push_back(t);
