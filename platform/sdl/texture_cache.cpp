@@ -266,7 +266,6 @@ Texture TextureCache::make_image(const std::string& path, const DrawnSize& drawn
     return upload(surface, w, h, pixel_art);
 }
 
-// Takes the surface.
 bool every_pixel_opaque(SDL_Surface* s) {
     if (!s || SDL_HasColorKey(s) || SDL_ISPIXELFORMAT_INDEXED(s->format->format)) return false;
     const SDL_PixelFormat& f = *s->format;
@@ -286,6 +285,7 @@ bool every_pixel_opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// Takes the surface.
 Texture TextureCache::upload(SDL_Surface* surface, int w, int h, bool pixel_art) const {
     Texture t;
     t.w = w;
