@@ -297,9 +297,7 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
 
 bool RecordParser::parse_object_into(std::string_view text, json& record, KnownRecord* known) {
     if (known) {
-        known->kept = false;
-        known->exact = false;
-        known->changed.clear();
+        known->clear_result();
         if (known->texts && known->texts->current() && parse_changes_into(text, record, *known))
             return true;
     }

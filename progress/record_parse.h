@@ -25,6 +25,13 @@ struct KnownRecord {
     bool kept = false;
     bool exact = false;
     std::vector<std::string> changed;
+
+    // Before a load: nothing is known of its result yet.
+    void clear_result() {
+        kept = false;
+        exact = false;
+        changed.clear();
+    }
 };
 
 class RecordParser {

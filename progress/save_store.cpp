@@ -142,8 +142,7 @@ SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text
         ahead_ = false;
         if (known) {
             // The worker built the record afresh: nothing of the one in memory was kept.
-            known->kept = false;
-            known->changed.clear();
+            known->clear_result();
             known->exact = ahead_status_ == Status::Object && ahead_known_.exact;
         }
         if (ahead_status_ == Status::Object) {
@@ -161,11 +160,7 @@ SaveStore::Status SaveStore::read_into(nlohmann::json& record, std::string* text
 
 SaveStore::Status SaveStore::read_now(nlohmann::json& record, std::string* text,
                                       platform::FileResult* reason, KnownRecord* known) {
-    if (known) {
-        known->kept = false;
-        known->exact = false;
-        known->changed.clear();
-    }
+    if (known) known->clear_result();
     std::string bytes;
     platform::FileResult file =
         files_.read(name_, bytes, kMaxFileBytes, std::string_view(kMagic, sizeof kMagic));

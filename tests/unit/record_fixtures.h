@@ -50,10 +50,6 @@ void edit(SaveSystem& save, Change change) {
     save.replace_record(std::move(record));
 }
 
-}  // namespace fixtures
-
-namespace fixtures {
-
 // A catalogue-shaped record of `players` players with keys 10, 11, ...: 3,300 of them make
 // a record ten times the catalogue's.
 inline nlohmann::json players_record(int players) {
