@@ -47,6 +47,11 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostPass) {
         {"https://en.wikipedia.org@evil.example/", false},
         {"https://example.com/mail?to=a@b.example", true},  // an @ past the host is data
         {"https://example.com/#a@b", true},
+        // The host ends at the first of / ? #, so an @ in a query or fragment right after it
+        // is data too.
+        {"https://example.com?to=a@b.example", true},
+        {"https://example.com#a@b", true},
+        {"https://example.com?@evil.example", true},
         {"https://example.com/" + std::string(2048 - 20, 'a'), true},
         {"https://example.com/" + std::string(2049 - 20, 'a'), false},
     };
