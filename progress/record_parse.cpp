@@ -199,6 +199,7 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
     std::vector<Change> changes;
     std::vector<size_t> erased;  // indexes of the cache's members
     size_t next = 0;             // the first cached member not yet met in the text
+    bool as_written = true;      // no member's text differs from the cache's
     std::string_view previous;
     size_t at = skip_space(text, 0);
     if (at >= text.size() || text[at] != '{') return false;
@@ -238,6 +239,7 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
                 while (end > colon + 1 && is_space(text[end - 1]))
                     --end;
                 member = text.substr(at, end - at);
+                as_written = false;
                 while (next < count && cache.member_key(next) < key)
                     erased.push_back(next++);
                 if (next < count && cache.member_key(next) == key) ++next;
@@ -292,6 +294,7 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
     }
     known.kept = true;
     known.exact = true;
+    known.as_written = as_written && erased.empty();
     return true;
 }
 

@@ -22,14 +22,18 @@ struct KnownRecord {
     // Set by the load. kept: only the members in `changed` (set, added or erased) were
     // touched. exact: the record is now what this parser made of the text, so its own text
     // reads back as it.
+    // as_written (with kept): every member's text was the cache's, so the file is the one
+    // the cache was made for, bar the space between members.
     bool kept = false;
     bool exact = false;
+    bool as_written = false;
     std::vector<std::string> changed;
 
     // Before a load: nothing is known of its result yet.
     void clear_result() {
         kept = false;
         exact = false;
+        as_written = false;
         changed.clear();
     }
 };

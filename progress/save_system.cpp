@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace progress {
 
@@ -27,6 +30,13 @@ std::optional<std::string> text_of(const json* value) {
 
 std::optional<int> number_of(const json* value) {
     return value ? whole_number(*value) : std::nullopt;
+}
+
+// The fields a player record takes from the catalogue; its progress fields (INDOVINATO,
+// VIAFALSE, singole_comprate) and anything else it holds are the save's own.
+bool is_content_field(std::string_view field) {
+    return field == "SURNAME" || field == "NAME" || field == "LVL" || field == "ISO" ||
+           field == "URL";
 }
 
 // At most max_code_points code points of UTF-8 text and no control character (C0, DEL, C1).
@@ -151,10 +161,14 @@ void SaveSystem::load() {
         case SaveStore::Status::Object: {
             // The file holds what this run last wrote: the member texts still stand.
             const std::string* last = text_.current();
-            if (!known_.kept && (!last || *last != text)) text_.forget();
+            bool own = known_.kept ? known_.as_written : last && *last == text;
+            if (!known_.kept && !own) text_.forget();
             parsed_ = known_.exact;
             unparsed_.clear();
             odd_told_.clear();
+            // The run's own file is the record it already holds; any other may come from an
+            // older catalogue.
+            if (!own) adopt_catalogue();
             break;
         }
         case SaveStore::Status::Unavailable:
@@ -166,6 +180,38 @@ void SaveSystem::load() {
         default:
             console_.err("Corrupted data!");
             break;
+    }
+}
+
+void SaveSystem::adopt_catalogue() {
+    if (!db_.is_object() || !default_.is_object()) return;
+    // Both objects keep their members in key order: one walk side by side finds the players
+    // both hold, and a save that already has the catalogue's content costs no change at all.
+    const auto& shipped = default_.get_ref<const json::object_t&>();
+    auto& saved = db_.get_ref<json::object_t&>();
+    std::vector<std::pair<std::string, const json*>> fixes;  // player key, catalogue entry
+    auto mine = saved.begin();
+    for (const auto& [key, entry] : shipped) {
+        while (mine != saved.end() && mine->first < key)
+            ++mine;
+        if (mine == saved.end()) break;
+        if (mine->first != key || !entry.is_object() || !mine->second.is_object()) continue;
+        for (const auto& [field, value] : entry.items()) {
+            if (!is_content_field(field)) continue;
+            auto have = mine->second.find(field);
+            if (have == mine->second.end() || *have != value) {
+                fixes.emplace_back(key, &entry);
+                break;
+            }
+        }
+    }
+    for (const auto& [key, entry] : fixes) {
+        json& player = member_to_change(key);
+        for (const auto& [field, value] : entry->items()) {
+            if (!is_content_field(field)) continue;
+            auto have = player.find(field);
+            if (have == player.end() || *have != value) player[field] = value;
+        }
     }
 }
 
@@ -294,8 +340,16 @@ void SaveSystem::set_locale(const std::string& value) {
 }
 
 void SaveSystem::set_player_field(int key, const std::string& field, json value) {
-    json& player = member_to_change(std::to_string(key));
-    if (!player.is_object()) player = json::object();
+    std::string member = std::to_string(key);
+    json& player = member_to_change(member);
+    if (!player.is_object()) {
+        // A player the record lacked starts with the catalogue's facts, as a load gives them.
+        player = json::object();
+        const json* entry = member_of(default_, member);
+        if (entry && entry->is_object())
+            for (const auto& [name, shipped] : entry->items())
+                if (is_content_field(name)) player[name] = shipped;
+    }
     player[field] = std::move(value);
 }
 

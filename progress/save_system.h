@@ -93,6 +93,10 @@ class SaveSystem {
     // The member, created when missing, marked changed for the next save.
     nlohmann::json& member_to_change(const std::string& member);
     void note(const platform::FileResult& result);
+    // Puts the shipped catalogue's content fields into every player the loaded record holds
+    // as an object, so a catalogue corrected by an update reaches an existing save; the
+    // record's progress and every other member stay the file's.
+    void adopt_catalogue();
     // A player whose surname or first name no real player has; its content reads from the
     // default record. Said once on the console.
     bool odd_player(int key) const;

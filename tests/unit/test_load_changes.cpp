@@ -45,6 +45,23 @@ bool same(const json& a, const json& b) {
     }
 }
 
+// What a load makes of a record read from a file: every player it holds as an object takes
+// the catalogue's content fields where they differ; everything else stays the file's.
+json with_catalogue(json record, const json& catalogue) {
+    if (!record.is_object()) return record;
+    for (auto& [key, player] : record.items()) {
+        auto entry = catalogue.find(key);
+        if (!player.is_object() || entry == catalogue.end() || !entry->is_object()) continue;
+        for (const char* field : {"SURNAME", "NAME", "LVL", "ISO", "URL"}) {
+            auto shipped = entry->find(field);
+            if (shipped == entry->end()) continue;
+            auto have = player.find(field);
+            if (have == player.end() || *have != *shipped) player[field] = *shipped;
+        }
+    }
+    return record;
+}
+
 // A member as it stands in the file: its key and value texts.
 struct Member {
     std::string key, value;
@@ -264,7 +281,8 @@ struct LoadChangesTest : ::testing::Test {
         size_t lines = console.lines.size();
         sys.load();
         EXPECT_EQ(said_corrupted(console, lines), unreadable) << when;
-        const json& expected = unreadable ? before : fresh.value;
+        const json expected =
+            unreadable ? before : with_catalogue(fresh.value, sys.default_record());
         if (!same(sys.record(), expected)) {
             FAIL() << when << ": the record differs from a fresh load's: «"
                    << sys.record().dump().substr(0, 300) << "» instead of «"

@@ -312,7 +312,12 @@ TEST_F(RecordTest, SettingAFieldCreatesAMissingPlayer) {
     EXPECT_TRUE(s.is_guessed(77));
     EXPECT_TRUE(s.wrong_letters_removed(78));
     EXPECT_EQ(s.surname(77), "SURNAME77");
-    EXPECT_EQ(s.record()["77"], json({{"INDOVINATO", "true"}}));
+    // The player made anew holds the catalogue's facts and the one field set.
+    json made = fixtures::player(7, 7);
+    made.erase("VIAFALSE");
+    made.erase("singole_comprate");
+    made["INDOVINATO"] = "true";
+    EXPECT_EQ(s.record()["77"], made);
 }
 
 }  // namespace

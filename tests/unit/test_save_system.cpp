@@ -255,9 +255,11 @@ TEST_F(SaveTest, BadUtf8InTheRecordIsSavedReplacedInsteadOfThrowing) {
     sys.set_player_field(10, "NAME", std::string("J\xff\xfeN"));
     fixtures::edit(sys, [&](nlohmann::json& db) { db["\xc3"] = "x"; });
     EXPECT_NO_THROW(sys.save());
+    EXPECT_EQ(on_disk().value["10"]["NAME"], "J\xEF\xBF\xBD\xEF\xBF\xBDN");
     sys.load();
-    EXPECT_EQ(sys.name(10), "J\xEF\xBF\xBD\xEF\xBF\xBDN");
     EXPECT_EQ(lines_of(console), kReadOk);
+    // The file reads back; the name shown is the catalogue's, as after any load.
+    EXPECT_EQ(sys.name(10), "NAME10");
 }
 
 // A record of that depth; innermost, an empty array or one holding `inner`.
