@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/utf8_text.h"
+
 namespace progress {
 
 namespace {
@@ -39,20 +41,19 @@ bool is_content_field(std::string_view field) {
            field == "URL";
 }
 
-// At most max_code_points code points of UTF-8 text and no control character (C0, DEL, C1).
-// Stops at the first code point past the limit, so a huge text costs no more than a short one.
+// At most max_code_points code points of well-formed UTF-8 and no control character (C0,
+// DEL, C1): a name with a broken byte is no real player's either. A text longer than the
+// limit could be in any encoding is refused unread, so a huge one costs nothing.
 bool plain_name_text(const std::string& s, size_t max_code_points) {
+    if (s.size() > 4 * max_code_points) return false;
     size_t count = 0;
-    for (size_t i = 0; i < s.size(); ++count) {
-        if (count >= max_code_points) return false;
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7f) return false;
-        size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-        if (i + len > s.size()) return false;
-        if (c == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) return false;  // C1
-        i += len;
-    }
-    return true;
+    bool plain = true;
+    platform::utf8_text::for_each_piece(s, [&](const platform::utf8_text::Piece& p) {
+        char32_t c = p.code_point;
+        bool control = c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f);
+        if (p.broken || control || ++count > max_code_points) plain = false;
+    });
+    return plain;
 }
 
 }  // namespace

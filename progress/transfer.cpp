@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 
+#include "platform/utf8_text.h"
+
 namespace progress {
 
 namespace {
@@ -396,10 +398,7 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
     MergeReport report;
     auto surname_length = [&](int key) {
         // Characters, not bytes: an accented capital is one letter of the board.
-        int n = 0;
-        for (unsigned char c : save.surname(key))
-            n += (c & 0xC0) != 0x80 ? 1 : 0;
-        return n;
+        return static_cast<int>(platform::utf8_text::count(save.surname(key)));
     };
     for (int key : in.guessed) {
         if (save.is_guessed(key)) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/motion.h"
+#include "platform/utf8_text.h"
 
 namespace puzzle {
 
@@ -44,24 +45,8 @@ int index_of(const std::string& name, std::string_view prefix) {
 }  // namespace
 
 std::vector<std::string> characters(std::string_view s) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto lead = static_cast<unsigned char>(s[i]);
-        size_t len = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 1;
-        // A broken sequence still gives one character per byte, so nothing is lost.
-        size_t j = 1;
-        while (j < len && i + j < s.size() && (static_cast<unsigned char>(s[i + j]) & 0xC0) == 0x80)
-            ++j;
-        if (j < len) len = 1;
-        out.emplace_back(s.substr(i, len));
-        i += len;
-    }
-    return out;
+    // A broken byte is a tile of its own, so nothing of the text is lost.
+    return platform::utf8_text::characters(s);
 }
 
 bool press_as_finger(ui::Control& c) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ui/motion.h"
+#include "platform/utf8_text.h"
 
 namespace shell {
 
@@ -29,16 +30,13 @@ size_t scheme_length(std::string_view url) {
 // paragraph separators U+2028 and U+2029 in their UTF-8 form: a browser or a shell between
 // may read any of them as the end of the address.
 bool has_control_or_line_break(std::string_view url) {
-    for (size_t i = 0; i < url.size(); ++i) {
-        auto c = static_cast<unsigned char>(url[i]);
-        auto next = [&](size_t k) {
-            return i + k < url.size() ? static_cast<unsigned char>(url[i + k]) : 0;
-        };
-        if (c <= 0x20 || c == 0x7f) return true;
-        if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) return true;
-        if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) return true;
-    }
-    return false;
+    bool found = false;
+    platform::utf8_text::for_each_piece(url, [&](const platform::utf8_text::Piece& p) {
+        char32_t c = p.code_point;
+        if (c <= 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029)
+            found = true;
+    });
+    return found;
 }
 
 // "user:password@" before the host makes an address show one site and open another.

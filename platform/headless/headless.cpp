@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/utf8_text.h"
+
 namespace headless {
 
 namespace {
@@ -153,9 +155,7 @@ platform::Fonts::Size MetricFonts::measure_text(const std::string&, int size, st
         size_t end = text.find('\n', start);
         std::string_view line = text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        size_t points = 0;
-        for (unsigned char c : line)
-            if ((c & 0xC0) != 0x80) ++points;
+        size_t points = platform::utf8_text::count(line);
         float w = 0.55f * static_cast<float>(size) * static_cast<float>(points);
         float n = 1;
         if (wrap_width > 0 && w > wrap_width) {

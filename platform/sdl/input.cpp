@@ -2,24 +2,11 @@
 
 #include <vector>
 
+#include "platform/utf8_text.h"
+
 namespace platform {
 
 namespace {
-
-std::string utf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
 
 // Pairs of Latin Extended-A whose capital is the even code point.
 bool even_capital(char32_t cp) {
@@ -45,35 +32,15 @@ char32_t latin_capital(char32_t cp) {
 
 std::vector<std::string> letter_keys(const char* text) {
     std::vector<std::string> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        char32_t cp;
-        int n;
-        if (*s < 0x80)
-            cp = *s, n = 1;
-        else if ((*s >> 5) == 6)
-            cp = *s & 0x1F, n = 2;
-        else if ((*s >> 4) == 14)
-            cp = *s & 0x0F, n = 3;
-        else if ((*s >> 3) == 30)
-            cp = *s & 0x07, n = 4;
-        else
-            cp = 0, n = 1;
-        for (int k = 1; k < n; ++k) {
-            if ((s[k] & 0xC0) != 0x80) {
-                cp = 0;
-                n = k;
-                break;
-            }
-            cp = (cp << 6) | (s[k] & 0x3F);
-        }
-        s += n;
+    // A broken byte types nothing.
+    utf8_text::for_each_piece(text, [&](const utf8_text::Piece& p) {
+        if (p.broken) return;
         // Surnames hold spaces and hyphens too, and each is a tile of its own.
-        if (cp == ' ' || cp == '-')
-            out.push_back(std::string(1, static_cast<char>(cp)));
-        else if (char32_t cap = latin_capital(cp))
-            out.push_back(utf8(cap));
-    }
+        if (p.code_point == ' ' || p.code_point == '-')
+            out.push_back(std::string(1, static_cast<char>(p.code_point)));
+        else if (char32_t cap = latin_capital(p.code_point))
+            out.push_back(utf8_text::from_code_point(cap));
+    });
     return out;
 }
 

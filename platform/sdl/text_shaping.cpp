@@ -6,29 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "platform/utf8_text.h"
+
 namespace platform {
 
 namespace {
 
-// Decodes one UTF-8 sequence at i, advancing i; malformed bytes read as U+FFFD.
+// The code point at i, advancing i past it; a broken byte reads as U+FFFD.
 char32_t next_cp(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
+    utf8_text::Piece p = utf8_text::piece_at(s, i);
+    i = p.end;
+    return p.code_point;
 }
 
 bool is_rtl_script(const char* s) {

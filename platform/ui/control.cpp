@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/utf8_text.h"
+
 namespace ui {
 
 namespace {
@@ -133,34 +135,23 @@ bool Control::is_visible_in_tree() const {
     return true;
 }
 
-namespace {
-size_t utf8_length(unsigned char lead) {
-    return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-}
-}  // namespace
-
 void append_to_field(Control& field, std::string_view add) {
-    size_t have = 0;
-    for (unsigned char c : field.text)
-        have += (c & 0xC0) != 0x80 ? 1 : 0;
-    for (size_t i = 0; i < add.size();) {
-        auto lead = static_cast<unsigned char>(add[i]);
-        size_t len = utf8_length(lead);
-        if (i + len > add.size()) break;
-        if (lead >= 0x20 && lead != 0x7F && (lead < 0x80 || lead >= 0xC0)) {
-            if (field.max_length && have >= field.max_length) break;
-            field.text.append(add.substr(i, len));
-            ++have;
+    size_t have = platform::utf8_text::count(field.text);
+    bool full = false;
+    // Control characters and broken bytes are not typed text: a field takes neither.
+    platform::utf8_text::for_each_piece(add, [&](const platform::utf8_text::Piece& p) {
+        if (full || p.broken || p.code_point < 0x20 || p.code_point == 0x7F) return;
+        if (field.max_length && have >= field.max_length) {
+            full = true;
+            return;
         }
-        i += len;
-    }
+        field.text.append(add.substr(p.begin, p.end - p.begin));
+        ++have;
+    });
 }
 
 void erase_last_character(Control& field) {
-    std::string& t = field.text;
-    while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
-        t.pop_back();
-    if (!t.empty()) t.pop_back();
+    field.text.erase(platform::utf8_text::last_piece_begin(field.text));
 }
 
 }  // namespace ui

@@ -40,6 +40,12 @@ endif()
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${QUIZ_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+# utfcpp is header-only too: Debian's headers, through a link of their own folder.
+if(NOT EXISTS ${QUIZ_WEB_INCLUDE}/utf8cpp)
+  file(CREATE_LINK /usr/include/utf8cpp ${QUIZ_WEB_INCLUDE}/utf8cpp SYMBOLIC)
+endif()
+add_library(utf8cpp INTERFACE)
+target_include_directories(utf8cpp SYSTEM INTERFACE ${QUIZ_WEB_INCLUDE}/utf8cpp)
 
 # The game throws where a layout names a missing control and catches what it can mend.
 add_compile_options(-fexceptions)
