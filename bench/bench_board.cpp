@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "puzzle/board.h"
-#include "tests/unit/headless_app.h"
+#include "headless_app.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless.h"
-#include "tests/unit/headless_app.h"
+#include "headless_app.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "tests/unit/headless_app.h"
+#include "headless_app.h"
 
 namespace {
 
