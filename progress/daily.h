@@ -35,6 +35,8 @@ Day local_day(const WallTime& t);
 int64_t seconds_to_next_day(const WallTime& t);
 
 inline constexpr int kDailyQuestions = 5;
+// The first date with a daily: no history holds an earlier one.
+inline constexpr Day kFirstDaily = 20454;  // 2026-01-01
 
 // The keys of the built-in catalogue with one key per person (the lowest of a repeated
 // person's keys, a person being one article address), in ascending order.

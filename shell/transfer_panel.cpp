@@ -87,7 +87,11 @@ void TransferPanel::_on_ImportButton_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
     ui::Control& done = screen_.get("ImportDone");
     ui::Control& error = screen_.get("ImportError");
-    progress::CodeRead read = progress::read_code(screen_.get("ImportField").text);
+    auto& save = services_.save_system;
+    auto& daily = services_.daily;
+    progress::CodeRead read =
+        progress::read_code(screen_.get("ImportField").text,
+                            progress::limits_of(save, services_.platform.calendar.wall_now()));
     if (!read.progress) {
         done.visible = false;
         error.text = progress::reason_key(read.error);
@@ -95,8 +99,6 @@ void TransferPanel::_on_ImportButton_pressed() {
         error.visible = true;
         return;
     }
-    auto& save = services_.save_system;
-    auto& daily = services_.daily;
     progress::MergeReport r =
         progress::merge(save, daily.history, *read.progress, services_.translator.offered());
     if (r.changed()) {
@@ -105,15 +107,13 @@ void TransferPanel::_on_ImportButton_pressed() {
         if (r.language_set) services_.locale.apply_saved_language();
     }
     error.visible = false;
-    done.text =
-        done_text(r.players_added, r.coins_gained, r.hints_added, r.dailies_added, r.language_set);
+    done.text = done_text(r);
     done.translate = false;
     done.visible = true;
     show_code();
 }
 
-std::string TransferPanel::done_text(int players, int coins, int hints, int dailies,
-                                     bool language) const {
+std::string TransferPanel::done_text(const progress::MergeReport& r) const {
     const auto& tr = services_.translator;
     std::string out;
     auto part = [&](const std::string& key, int n) {
@@ -122,11 +122,12 @@ std::string TransferPanel::done_text(int players, int coins, int hints, int dail
         replace_all(t, "{n}", std::to_string(n));
         out += (out.empty() ? "" : " · ") + t;
     };
-    part("transfer.players_added", players);
-    part("transfer.coins_added", coins);
-    part("transfer.hints_added", hints);
-    part("transfer.dailies_added", dailies);
-    if (language) out += (out.empty() ? "" : " · ") + tr.tr("transfer.language_set");
+    part("transfer.players_added", r.players_added);
+    part("transfer.hints_added", r.hints_added);
+    part("transfer.dailies_added", r.dailies_added);
+    part("transfer.best_streak_set", r.best_streak);
+    part("transfer.coins_spent", r.coins_spent);
+    if (r.language_set) out += (out.empty() ? "" : " · ") + tr.tr("transfer.language_set");
     return out.empty() ? tr.tr("transfer.nothing_new") : out;
 }
 

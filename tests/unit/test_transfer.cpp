@@ -16,6 +16,19 @@ using progress::Portable;
 namespace {
 
 constexpr char kSymbols[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+// What play can reach by 2040: the fixture's starting balance, dailies from the first date.
+const progress::CodeLimits kLimits{100, progress::kFirstDaily,
+                                   progress::day_from_civil(2040, 1, 1)};
+
+progress::CodeRead read(std::string_view text) {
+    return progress::read_code(text, kLimits);
+}
+
+// The progress as a code carries it back.
+Portable carried(Portable p) {
+    p.daily = progress::carried_daily(p.daily);
+    return p;
+}
 
 Portable random_progress(std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -27,11 +40,11 @@ Portable random_progress(std::mt19937& rng) {
         if (pick(20) == 0) p.wrong_removed.insert(key);
         if (pick(15) == 0) p.revealed[key] = 1 + pick(16);
     }
-    p.coins = pick(3) == 0 ? pick(1 << 30) : pick(500);
+    p.coins = pick(101);
     const char* locales[] = {"", "en", "ar", "pt-BR", "zh"};
     p.locale = locales[pick(5)];
     p.daily.best_kept = pick(400);
-    progress::Day d = progress::day_from_civil(2026, 1, 1) - pick(2000);
+    progress::Day d = progress::kFirstDaily - 1 + pick(2000);
     for (int i = pick(60); i > 0; --i) {
         d += 1 + pick(3);
         progress::DailyEntry e;
@@ -92,9 +105,9 @@ TEST(TransferCode, RandomProgressComesBackWhole) {
     for (int i = 0; i < 300; ++i) {
         Portable p = random_progress(rng);
         std::string code = progress::export_code(p);
-        auto back = progress::read_code(code);
+        auto back = read(code);
         ASSERT_TRUE(back.progress) << code;
-        EXPECT_EQ(*back.progress, p) << code;
+        EXPECT_EQ(*back.progress, carried(p)) << code;
     }
 }
 
@@ -105,7 +118,7 @@ TEST(TransferCode, GroupedForReadingAndForgivingWhenTyped) {
     std::string typed;
     for (char c : plain(code))
         typed += static_cast<char>(c == '0' ? 'o' : c == '1' ? 'l' : std::tolower(c));
-    EXPECT_EQ(progress::read_code(" " + typed + "\n").progress, rich());
+    EXPECT_EQ(read(" " + typed + "\n").progress, carried(rich()));
     // A fresh player's code stays short enough to read aloud.
     EXPECT_LE(progress::export_code(Portable{}).size(), 48u);
 }
@@ -117,22 +130,22 @@ TEST(TransferCode, EverySingleCharacterTypoIsCaught) {
             if (s == code[i]) continue;
             std::string typo = code;
             typo[i] = s;
-            auto r = progress::read_code(typo);
+            auto r = read(typo);
             ASSERT_FALSE(r.progress) << "position " << i << " as " << s;
         }
         std::string dropped = code;
         dropped.erase(i, 1);
-        ASSERT_FALSE(progress::read_code(dropped).progress) << "dropped " << i;
+        ASSERT_FALSE(read(dropped).progress) << "dropped " << i;
         std::string doubled = code;
         doubled.insert(i, 1, code[i]);
-        ASSERT_FALSE(progress::read_code(doubled).progress) << "doubled " << i;
+        ASSERT_FALSE(read(doubled).progress) << "doubled " << i;
     }
 }
 
 TEST(TransferCode, CutCodesAreRefusedAsIncomplete) {
     std::string code = plain(progress::export_code(rich()));
     for (size_t n = 1; n < code.size(); ++n) {
-        auto r = progress::read_code(code.substr(0, n));
+        auto r = read(code.substr(0, n));
         ASSERT_FALSE(r.progress) << n;
         // Past the header a cut is told as one; a cut inside the check reads as a typo.
         if (n >= 8 && n + 8 < code.size()) {
@@ -147,9 +160,9 @@ TEST(TransferCode, RefusalsGiveTheirReason) {
         std::string text;
         CodeError error;
     };
-    std::vector<uint8_t> newer = {0xA7, 2, 3, 0, 1, 2, 3};
-    std::vector<uint8_t> junk_body = {0xA7, 1, 3, 0, 9, 9, 9};
-    std::vector<uint8_t> key_past_end = {0xA7, 1, 5, 0, 0, 1, 255, 1, 0};
+    std::vector<uint8_t> newer = {0xA7, 3, 3, 0, 1, 2, 3};
+    std::vector<uint8_t> junk_body = {0xA7, 2, 3, 0, 9, 9, 9};
+    std::vector<uint8_t> key_past_end = {0xA7, 2, 5, 0, 0, 1, 255, 1, 0};
     const std::vector<Case> cases = {
         {"", CodeError::Empty},
         {" - - ", CodeError::Empty},
@@ -162,7 +175,7 @@ TEST(TransferCode, RefusalsGiveTheirReason) {
         {std::string(7000, 'A'), CodeError::Foreign},
     };
     for (const Case& c : cases) {
-        auto r = progress::read_code(c.text);
+        auto r = read(c.text);
         EXPECT_FALSE(r.progress) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }
@@ -204,17 +217,33 @@ TEST_F(TransferMerge, TableOfBothSides) {
              EXPECT_EQ(s.count_guessed(), 4);
              EXPECT_EQ(r.players_added, 2);
          }},
-        {"coins the larger, either side", [](auto& s, auto&) { s.set_coins(300); },
-         [](Portable& p) { p.coins = 120; },
+        {"coins never raised: a code with more leaves them",
+         [](auto& s, auto&) { s.set_coins(40); }, [](Portable& p) { p.coins = 100; },
          [](auto& s, auto&, auto& r) {
-             EXPECT_EQ(s.coins(), 300);
-             EXPECT_EQ(r.coins_gained, 0);
+             EXPECT_EQ(s.coins(), 40);
+             EXPECT_EQ(r.coins_spent, 0);
+             EXPECT_FALSE(r.changed());
          }},
-        {"coins from the code when larger", [](auto& s, auto&) { s.set_coins(40); },
-         [](Portable& p) { p.coins = 120; },
+        {"coins the smaller: spent on the other device", [](auto& s, auto&) { s.set_coins(100); },
+         [](Portable& p) { p.coins = 30; },
          [](auto& s, auto&, auto& r) {
-             EXPECT_EQ(s.coins(), 120);
-             EXPECT_EQ(r.coins_gained, 80);
+             EXPECT_EQ(s.coins(), 30);
+             EXPECT_EQ(r.coins_spent, 70);
+         }},
+        {"a longer best streak alone is news, and saved",
+         [d0](auto&, auto& h) {
+             for (char m : std::string("SSSSS"))
+                 h.record_answer(d0, m == 'S', at(d0));
+         },
+         [d0](Portable& p) {
+             for (char m : std::string("SSSSS"))
+                 p.daily.record_answer(d0, m == 'S', at(d0));
+             p.daily.best_kept = 7;
+         },
+         [](auto&, auto& h, auto& r) {
+             EXPECT_EQ(h.best_streak(), 7);
+             EXPECT_EQ(r.best_streak, 7);
+             EXPECT_TRUE(r.changed());
          }},
         {"hints per player the larger",
          [](auto& s, auto&) {
@@ -312,11 +341,11 @@ TEST_F(TransferMerge, TableOfBothSides) {
         progress::DailyHistory h;
         c.here(s, h);
         Portable p;
-        p.coins = 0;
+        p.coins = 100;  // the fixture's balance: no coins spent elsewhere
         c.code(p);
-        auto read = progress::read_code(progress::export_code(p));
-        ASSERT_TRUE(read.progress);
-        auto report = progress::merge(s, h, *read.progress, languages);
+        auto back = read(progress::export_code(p));
+        ASSERT_TRUE(back.progress);
+        auto report = progress::merge(s, h, *back.progress, languages);
         c.check(s, h, report);
     }
 }
