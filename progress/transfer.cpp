@@ -704,6 +704,7 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
         auto it = daily.days.find(d);
         if (it == daily.days.end()) {
             daily.days[d] = e;
+            report.history_changed = true;
             if (e.finished()) ++report.dailies_added;
             continue;
         }
@@ -711,13 +712,18 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
         if (!it->second.finished() && e.marks.size() > it->second.marks.size() &&
             e.marks.compare(0, it->second.marks.size(), it->second.marks) == 0) {
             it->second = e;
+            report.history_changed = true;
             if (e.finished()) ++report.dailies_added;
         }
     }
-    int best_before = daily.best_streak();
-    daily.best_kept = std::max({daily.best_kept, in.daily.best_streak(), best_before});
-    // A longer best streak is news of its own, and must reach the file.
-    if (daily.best_streak() > best_before) report.best_streak = daily.best_streak();
+    const int from_dates = daily.best_streak();
+    const int best = std::max({daily.best_kept, in.daily.best_streak(), from_dates});
+    if (best != daily.best_kept) {
+        daily.best_kept = best;
+        report.history_changed = true;
+    }
+    // A longer streak than the dates here and those brought show: news of its own.
+    if (best > from_dates) report.best_streak = best;
     return report;
 }
 

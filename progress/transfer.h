@@ -78,9 +78,11 @@ struct MergeReport {
     int dailies_added = 0;
     int best_streak = 0;  // the code's longer best streak, taken; 0 when none
     bool language_set = false;
+    // The daily file needs writing: a date added or gone further, or the best streak longer.
+    bool history_changed = false;
     bool changed() const {
         return players_added || coins_spent || hints_added || dailies_added || best_streak ||
-               language_set;
+               language_set || history_changed;
     }
 };
 

@@ -50,7 +50,11 @@ void TransferPanel::show_code() {
     text.text = code;
     text.translate = false;
     ui::Control& qr = screen_.get("ExportQr");
-    QrModules modules = qr_modules(code);
+    // The groups' spaces are for reading aloud: the QR code goes without them, a fifth smaller.
+    std::string symbols;
+    for (char c : code)
+        if (c != ' ') symbols += c;
+    QrModules modules = qr_modules(symbols);
     qr.bitmap = std::move(modules.dark);
     qr.bitmap_width = modules.width;
 }
