@@ -22,7 +22,6 @@ constexpr size_t kHeader = 4;  // magic, version, body length (2 bytes)
 constexpr size_t kCheck = 4;
 constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 const Day kEpoch = day_from_civil(2020, 1, 1);
-const Day kLastDate = day_from_civil(9999, 12, 31);
 
 // CRC-32 (IEEE): it catches every error inside 32 bits in a row, so any one wrong character
 // (five bits) is always caught, wherever it falls.
@@ -277,7 +276,7 @@ DailyHistory read_daily(Reader& r) {
     const auto span = static_cast<Day>(r.varint(transfer::MAX_SPAN));
     if (span == 0) return h;
     const Day first = kEpoch + r.signed_varint(400LL * 366);
-    if (first < day_from_civil(0, 1, 1) || first + span - 1 > kLastDate) throw Bad{};
+    if (first < day_from_civil(0, 1, 1) || first + span - 1 > kLastDailyDate) throw Bad{};
     std::vector<uint8_t> states(static_cast<size_t>(span), 0);
     for (size_t at = 0; at < states.size(); at += kStatesPerBlock) {
         uint64_t block = 0;
@@ -354,7 +353,7 @@ DailyHistory read_daily_v1(Reader& r) {
         Day d = previous ? *previous + static_cast<Day>(r.varint(kDays))
                          : kEpoch + r.signed_varint(kDays);
         if (previous && d == *previous) throw Bad{};
-        if (d > kLastDate) throw Bad{};
+        if (d > kLastDailyDate) throw Bad{};
         previous = d;
         DailyEntry e;
         e.marks = marks_of(r.byte());
