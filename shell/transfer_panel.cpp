@@ -1,5 +1,7 @@
 #include "shell/transfer_panel.h"
 
+#include <algorithm>
+
 #include "progress/transfer.h"
 #include "shell/audio.h"
 #include "shell/qr_code.h"
@@ -46,8 +48,14 @@ void TransferPanel::update() {
 void TransferPanel::show_code() {
     std::string code = progress::export_code(
         progress::portable_of(services_.save_system, services_.daily.history));
+    code_ = code;
     ui::Control& text = screen_.get("ExportCode");
-    text.text = code;
+    // Years of dailies make a code to scan or copy, not to type: its first groups and its
+    // last one stand for it.
+    constexpr size_t kShownWhole = 12 * 5;
+    text.text = code.size() <= kShownWhole
+                    ? code
+                    : code.substr(0, 4 * 5) + "\u2026 " + code.substr(code.rfind(' ') + 1);
     text.translate = false;
     ui::Control& qr = screen_.get("ExportQr");
     // The groups' spaces are for reading aloud: the QR code goes without them, a fifth smaller.
@@ -57,12 +65,16 @@ void TransferPanel::show_code() {
     QrModules modules = qr_modules(symbols);
     qr.bitmap = std::move(modules.dark);
     qr.bitmap_width = modules.width;
+    // A camera needs modules of some size: a larger code draws a larger square.
+    constexpr float kSmallest = 460, kLargest = 720, kModule = 5;
+    float side = std::clamp(kModule * static_cast<float>(modules.width), kSmallest, kLargest);
+    qr.min_size = {side, side};
 }
 
 // For sending the code in a message to oneself.
 void TransferPanel::_on_ExportCopy_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
-    services_.platform.clipboard.set_text(screen_.get("ExportCode").text);
+    services_.platform.clipboard.set_text(code_);
 }
 
 // What another app copied: a browser gives it a little later, or what was copied in the

@@ -33,6 +33,7 @@ class TransferPanel {
     Services& services_;
     ui::Screen& screen_;
     bool pasting_ = false;
+    std::string code_;  // this device's whole code; the panel may show it shortened
 };
 
 }  // namespace shell

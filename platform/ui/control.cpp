@@ -139,6 +139,24 @@ size_t utf8_length(unsigned char lead) {
 }
 }  // namespace
 
+std::string breakable_field_text(std::string_view text) {
+    constexpr int kRun = 8;
+    std::string out;
+    int run = 0;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        bool starts = (c & 0xC0) != 0x80;
+        if (c == ' ') run = 0;
+        if (starts && c != ' ' && run == kRun) {
+            out += "\u200b";
+            run = 0;
+        }
+        if (starts && c != ' ') ++run;
+        out += ch;
+    }
+    return out;
+}
+
 void append_to_field(Control& field, std::string_view add) {
     size_t have = 0;
     for (unsigned char c : field.text)
