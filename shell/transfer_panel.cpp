@@ -52,7 +52,7 @@ void TransferPanel::show_code() {
     ui::Control& text = screen_.get("ExportCode");
     // Years of dailies make a code to scan or copy, not to type: its first groups and its
     // last one stand for it.
-    constexpr size_t kShownWhole = 12 * 5;
+    constexpr size_t kShownWhole = 24 * 5;
     text.text = code.size() <= kShownWhole
                     ? code
                     : code.substr(0, 4 * 5) + "\u2026 " + code.substr(code.rfind(' ') + 1);

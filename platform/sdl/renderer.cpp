@@ -410,8 +410,10 @@ void Renderer::draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown
             SDL_Rect before{};
             bool clipped = SDL_RenderIsClipEnabled(renderer_);
             if (clipped) SDL_RenderGetClipRect(renderer_, &before);
-            SDL_Rect own{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(r.y)),
-                         static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(r.h))};
+            // From the first line shown down to the box's edge: no sliver of the line above.
+            SDL_Rect own{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                         static_cast<int>(std::ceil(area.w)),
+                         static_cast<int>(std::ceil(r.y + r.h - area.y))};
             SDL_Rect inside = clipped ? intersect(before, own) : own;
             SDL_RenderSetClipRect(renderer_, &inside);
             draw_text(c, text, area, fg, true);
