@@ -51,7 +51,10 @@ void note_first_pictures(shell::App& app, platform::SdlPlatform& p,
                          const std::vector<platform::FirstPicture>& last_run) {
     const auto& drawn = renderer.first_frame_pictures();
     if (drawn == last_run || !app.save_system().file_exists()) return;
-    p.files.write_atomic(platform::kFirstPicturesFile, platform::first_pictures_text(drawn));
+    // A cache, not the save: never through a link, only in a folder that is the player's alone.
+    platform::FileResult kept =
+        p.files.write_cache(platform::kFirstPicturesFile, platform::first_pictures_text(drawn));
+    if (!kept.ok()) p.console.err("Not keeping the start-up picture list: " + kept.detail);
 }
 
 void run(shell::App& app, platform::SdlPlatform& p, platform::Renderer& renderer,

@@ -121,6 +121,9 @@ class Files {
     virtual FileResult rename(const std::string& from, const std::string& to) = 0;
     // Takes the folder for this process alone; Busy while another copy of the game has it.
     virtual FileResult claim() { return {}; }
+    // Whether the folder is kept when the device runs short of space: false once a browser
+    // refused to keep it for good, none where nothing is asked (a disk of its own).
+    virtual std::optional<bool> kept_under_pressure() const { return std::nullopt; }
 };
 
 // The text that identifies this device; the save file's pass phrase.

@@ -258,33 +258,62 @@ json DailyHistory::to_json() const {
 }
 
 DailyHistory DailyHistory::from_json(const json& j) {
-    DailyHistory h;
-    if (!j.is_object()) return h;
-    if (auto best = j.find("best"); best != j.end()) {
-        if (auto v = integer(*best))
-            h.best_kept = static_cast<int>(std::clamp<int64_t>(*v, 0, kMaxBest));
-    }
+    return read_json(j, kLastDailyDate).history;
+}
+
+DailyHistory::Read DailyHistory::read_json(const json& j, Day tomorrow) {
+    Read read;
+    DailyHistory& h = read.history;
+    if (!j.is_object()) return read;
+    tomorrow = std::clamp(tomorrow, kFirstDaily, kLastDailyDate);
+    // A finish instant the dates could hold, with a zone's worth either side: anything else
+    // cannot be a date, and would overflow the local date's arithmetic.
+    const int64_t earliest = (kFirstDaily - 2) * kDaySeconds - kMaxOffset;
+    const int64_t latest = (kLastDailyDate + 1) * kDaySeconds + kMaxOffset;
     auto list = j.find("days");
-    if (list == j.end() || !list->is_object()) return h;
-    for (auto& [text, value] : list->items()) {
-        auto d = parse_date(text);
-        if (!d || !value.is_object()) continue;
-        auto marks = value.find("marks");
-        if (marks == value.end() || !marks->is_string()) continue;
-        DailyEntry e;
-        e.marks = marks->get<std::string>();
-        if (!valid_marks(e.marks) || e.marks.empty()) continue;
-        auto utc = value.find("utc");
-        auto offset = value.find("offset");
-        if (e.finished() && utc != value.end() && offset != value.end()) {
-            auto u = integer(*utc);
-            auto o = integer(*offset);
-            if (u && o && *o >= -kMaxOffset && *o <= kMaxOffset)
-                e.finished_at = WallTime{*u, static_cast<int32_t>(*o)};
+    if (list != j.end() && list->is_object()) {
+        for (auto& [text, value] : list->items()) {
+            auto d = parse_date(text);
+            if (!d || !value.is_object()) {
+                ++read.dropped;
+                continue;
+            }
+            auto marks = value.find("marks");
+            if (marks == value.end() || !marks->is_string()) {
+                ++read.dropped;
+                continue;
+            }
+            DailyEntry e;
+            e.marks = marks->get<std::string>();
+            bool ahead = *d > tomorrow;
+            if (!valid_marks(e.marks) || e.marks.empty() || *d < kFirstDaily ||
+                (ahead && read.ahead.size() >= kMaxAheadDates)) {
+                ++read.dropped;
+                continue;
+            }
+            auto utc = value.find("utc");
+            auto offset = value.find("offset");
+            if (e.finished() && utc != value.end() && offset != value.end()) {
+                auto u = integer(*utc);
+                auto o = integer(*offset);
+                if (u && o && *o >= -kMaxOffset && *o <= kMaxOffset && *u >= earliest &&
+                    *u <= latest)
+                    e.finished_at = WallTime{*u, static_cast<int32_t>(*o)};
+                else
+                    ++read.dropped;
+            }
+            (ahead ? read.ahead : h.days)[*d] = std::move(e);
         }
-        h.days[*d] = std::move(e);
     }
-    return h;
+    if (auto best = j.find("best"); best != j.end()) {
+        // No streak is longer than the dates there have been.
+        Day last = read.ahead.empty() ? tomorrow : std::max(tomorrow, read.ahead.rbegin()->first);
+        int64_t dates = last - kFirstDaily + 1;
+        if (auto v = integer(*best))
+            h.best_kept =
+                static_cast<int>(std::clamp<int64_t>(*v, 0, std::min<int64_t>(dates, kMaxBest)));
+    }
+    return read;
 }
 
 std::string share_line(Day d, const DailyEntry& e) {

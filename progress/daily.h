@@ -35,6 +35,8 @@ Day local_day(const WallTime& t);
 int64_t seconds_to_next_day(const WallTime& t);
 
 inline constexpr int kDailyQuestions = 5;
+// The first date with a daily: no history holds an earlier one.
+inline constexpr Day kFirstDaily = 20454;  // 2026-01-01
 
 // The keys of the built-in catalogue with one key per person (the lowest of a repeated
 // person's keys, a person being one article address), in ascending order.
@@ -83,11 +85,27 @@ class DailyHistory {
     nlohmann::json to_json() const;
     // Reads what it can: entries that break the rules are left out, never trusted.
     static DailyHistory from_json(const nlohmann::json& j);
+
+    struct Read;
+    // The same with the dates bounded to the first daily … `tomorrow`; entries dated later
+    // (a clock set back) are handed back apart, for the file to keep.
+    static Read read_json(const nlohmann::json& j, Day tomorrow);
     bool operator==(const DailyHistory&) const = default;
 
   private:
     // Two finished dates in a row of the history belong to one streak.
     bool linked(Day earlier, Day later) const;
+};
+
+// The last date a history may hold: its text has four digits of year.
+inline constexpr Day kLastDailyDate = 2932896;  // 9999-12-31
+// Entries a file keeps past tomorrow, for a clock set back as far as ten years.
+inline constexpr size_t kMaxAheadDates = 3660;
+
+struct DailyHistory::Read {
+    DailyHistory history;
+    std::map<Day, DailyEntry> ahead;  // dated after tomorrow, kept for when they come
+    int dropped = 0;                  // entries or finish times outside what play can make
 };
 
 // "Surname Quiz daily YYYY-MM-DD: S/5 MARKS", marks ✅ and ❌ in question order.

@@ -5,8 +5,8 @@
 namespace progress {
 
 DailyStore::DailyStore(platform::Files& files, platform::DeviceId& device,
-                       platform::Console& console)
-    : console_(console), store_(files, device, kFileName) {}
+                       platform::Console& console, const platform::Calendar* calendar)
+    : console_(console), calendar_(calendar), store_(files, device, kFileName) {}
 
 void DailyStore::load() {
     try {
@@ -17,9 +17,17 @@ void DailyStore::load() {
         }
         SaveStore::ReadResult r = store_.read();
         switch (r.status) {
-            case SaveStore::Status::Object:
-                history = DailyHistory::from_json(r.value);
+            case SaveStore::Status::Object: {
+                Day tomorrow = calendar_ ? local_day(calendar_->wall_now()) + 1 : kLastDailyDate;
+                DailyHistory::Read read = DailyHistory::read_json(r.value, tomorrow);
+                history = std::move(read.history);
+                ahead_ = std::move(read.ahead);
+                if (read.dropped)
+                    console_.err("Left out " + std::to_string(read.dropped) +
+                                 " daily entries outside " + date_text(kFirstDaily) + " … " +
+                                 date_text(tomorrow) + " or with a time that is no date");
                 break;
+            }
             case SaveStore::Status::Unreadable:
                 console_.err("Corrupted daily data!");
                 break;
@@ -53,7 +61,18 @@ void DailyStore::note(const platform::FileResult& result) {
 bool DailyStore::save() {
     SaveStore::WriteResult r;
     try {
-        r = store_.write(record_text(history.to_json()));
+        nlohmann::json j = history.to_json();
+        for (auto& [d, e] : ahead_) {
+            std::string date = date_text(d);
+            if (history.days.count(d)) continue;
+            nlohmann::json entry = {{"marks", e.marks}};
+            if (e.finished_at) {
+                entry["utc"] = e.finished_at->utc_seconds;
+                entry["offset"] = e.finished_at->offset_seconds;
+            }
+            j["days"][date] = std::move(entry);
+        }
+        r = store_.write(record_text(j));
     } catch (const std::exception& e) {
         r.file = {platform::FileProblem::Failed, e.what()};
     }
@@ -66,6 +85,7 @@ bool DailyStore::save() {
 
 void DailyStore::reset() {
     history = DailyHistory{};
+    ahead_.clear();
     platform::FileResult removed = store_.remove();
     // A file that stays would bring the old history back at the next load: the empty one
     // replaces it as soon as a write works.

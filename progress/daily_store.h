@@ -12,7 +12,9 @@ class DailyStore {
   public:
     static constexpr const char* kFileName = "daily.json";
 
-    DailyStore(platform::Files& files, platform::DeviceId& device, platform::Console& console);
+    // With a calendar, dates after its tomorrow are kept in the file but out of play.
+    DailyStore(platform::Files& files, platform::DeviceId& device, platform::Console& console,
+               const platform::Calendar* calendar = nullptr);
 
     DailyHistory history;
 
@@ -31,7 +33,11 @@ class DailyStore {
     void note(const platform::FileResult& result);
 
     platform::Console& console_;
+    const platform::Calendar* calendar_;
     SaveStore store_;
+    // Dates after tomorrow that the file held (a clock set back): written back with the
+    // history, and in play again once the clock reaches them.
+    std::map<Day, DailyEntry> ahead_;
     SaveHealth health_;
     // The last save failed: the file holds less than memory does.
     bool memory_newer_ = false;

@@ -13,6 +13,13 @@ namespace {
 constexpr int kSlots = kLastKey - kFirstKey + 1;
 constexpr int kMaxSurname = 16;
 constexpr int kMaxBest = 1000000;
+constexpr int64_t kDaySeconds = 86400;
+// A finish time further than this from its date's midnight is no help to a streak.
+constexpr int64_t kTimeSlack = 3 * kDaySeconds;
+// Seven states of a date, packed 17 to 6 bytes (7^17 < 2^48).
+constexpr int kStates = 7;
+constexpr int kStatesPerBlock = 17;
+constexpr int kBlockBytes = 6;
 constexpr size_t kHeader = 4;  // magic, version, body length (2 bytes)
 constexpr size_t kCheck = 4;
 constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -155,30 +162,190 @@ bool locale_text(const std::string& s) {
     });
 }
 
+// Two finished dates with days between them that a journey links into one streak: only
+// then do their finish times matter to anyone.
+bool journey_linked(const DailyEntry& a, Day earlier, const DailyEntry& b, Day later) {
+    if (later - earlier < 2 || !a.finished_at || !b.finished_at) return false;
+    if (b.finished_at->utc_seconds <= a.finished_at->utc_seconds) return false;
+    WallTime there{b.finished_at->utc_seconds, a.finished_at->offset_seconds};
+    return local_day(there) - earlier <= 1;
+}
+
+uint8_t marks_byte(const std::string& marks) {
+    uint8_t bits = 0;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] == 'S') bits |= static_cast<uint8_t>(1u << i);
+    return static_cast<uint8_t>(bits | (marks.size() << 5));
+}
+
+std::string marks_of(uint8_t b) {
+    size_t len = b >> 5;
+    if (len == 0 || len > static_cast<size_t>(kDailyQuestions)) throw Bad{};
+    if ((b & 0x1F) >> len) throw Bad{};  // marks past the answered ones
+    std::string marks;
+    for (size_t k = 0; k < len; ++k)
+        marks += (b & (1u << k)) ? 'S' : 'M';
+    return marks;
+}
+
+// The dates a code carries: the latest MAX_SPAN dates of the history.
+std::map<Day, DailyEntry> carried_dates(const DailyHistory& h) {
+    std::map<Day, DailyEntry> days;
+    if (h.days.empty()) return days;
+    Day last = h.days.rbegin()->first;
+    days.insert(h.days.lower_bound(last - transfer::MAX_SPAN + 1), h.days.end());
+    return days;
+}
+
 void write_daily(Writer& w, const DailyHistory& h) {
-    w.varint(static_cast<uint64_t>(std::clamp(h.best_kept, 0, kMaxBest)));
-    w.varint(h.days.size());
-    std::optional<Day> previous;
-    for (auto& [d, e] : h.days) {
-        if (previous)
-            w.varint(static_cast<uint64_t>(d - *previous));
-        else
-            w.signed_varint(d - kEpoch);
+    std::map<Day, DailyEntry> days = carried_dates(h);
+    w.varint(static_cast<uint64_t>(std::clamp(h.best_streak(), 0, kMaxBest)));
+    if (days.empty()) {
+        w.varint(0);
+        return;
+    }
+    const Day first = days.begin()->first;
+    const Day span = days.rbegin()->first - first + 1;
+    w.varint(static_cast<uint64_t>(span));
+    w.signed_varint(first - kEpoch);
+    // Every date's state: 0 not finished, 1 + score once finished.
+    std::vector<uint8_t> states(static_cast<size_t>(span), 0);
+    for (auto& [d, e] : days)
+        if (e.finished())
+            states[static_cast<size_t>(d - first)] = static_cast<uint8_t>(1 + e.score());
+    for (size_t at = 0; at < states.size(); at += kStatesPerBlock) {
+        uint64_t block = 0;
+        for (int k = kStatesPerBlock - 1; k >= 0; --k) {
+            size_t i = at + static_cast<size_t>(k);
+            block = block * kStates + (i < states.size() ? states[i] : 0);
+        }
+        for (int b = 0; b < kBlockBytes; ++b)
+            w.byte(static_cast<uint8_t>(block >> (8 * b)));
+    }
+    // Dates begun and not finished, with their answers.
+    std::vector<std::pair<Day, uint8_t>> begun;
+    for (auto& [d, e] : days)
+        if (!e.finished()) begun.emplace_back(d, marks_byte(e.marks));
+    w.varint(begun.size());
+    Day previous = first;
+    for (auto& [d, b] : begun) {
+        w.varint(static_cast<uint64_t>(d - previous));
+        w.byte(b);
         previous = d;
-        uint8_t bits = 0;
-        for (size_t i = 0; i < e.marks.size(); ++i)
-            if (e.marks[i] == 'S') bits |= static_cast<uint8_t>(1u << i);
-        bool timed = e.finished() && e.finished_at;
-        w.byte(static_cast<uint8_t>(bits | (e.marks.size() << 5)));
+    }
+    // The latest finished dates' answers in order, five bits each.
+    uint32_t acc = 0;
+    int bits = 0;
+    for (auto it = days.lower_bound(first + span - transfer::ORDER_WINDOW); it != days.end();
+         ++it) {
+        if (!it->second.finished()) continue;
+        acc |= static_cast<uint32_t>(marks_byte(it->second.marks) & 0x1F) << bits;
+        bits += kDailyQuestions;
+        while (bits >= 8) {
+            w.byte(static_cast<uint8_t>(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits) w.byte(static_cast<uint8_t>(acc));
+    // Finish times of the dates a journey links.
+    std::set<Day> timed;
+    const DailyEntry* before = nullptr;
+    Day before_day = 0;
+    for (auto& [d, e] : days) {
         if (!e.finished()) continue;
-        w.byte(timed ? 1 : 0);
-        if (!timed) continue;
-        w.signed_varint(e.finished_at->utc_seconds - d * 86400);
-        w.signed_varint(e.finished_at->offset_seconds / 60);
+        if (before && journey_linked(*before, before_day, e, d)) {
+            timed.insert(before_day);
+            timed.insert(d);
+        }
+        before = &e;
+        before_day = d;
+    }
+    w.varint(timed.size());
+    previous = first;
+    for (Day d : timed) {
+        const WallTime& t = *days.at(d).finished_at;
+        w.varint(static_cast<uint64_t>(d - previous));
+        w.signed_varint(std::clamp(t.utc_seconds - d * kDaySeconds, -kTimeSlack, kTimeSlack));
+        w.signed_varint(t.offset_seconds / 60);
+        previous = d;
     }
 }
 
 DailyHistory read_daily(Reader& r) {
+    DailyHistory h;
+    h.best_kept = static_cast<int>(r.varint(kMaxBest));
+    const auto span = static_cast<Day>(r.varint(transfer::MAX_SPAN));
+    if (span == 0) return h;
+    const Day first = kEpoch + r.signed_varint(400LL * 366);
+    if (first < day_from_civil(0, 1, 1) || first + span - 1 > kLastDailyDate) throw Bad{};
+    std::vector<uint8_t> states(static_cast<size_t>(span), 0);
+    for (size_t at = 0; at < states.size(); at += kStatesPerBlock) {
+        uint64_t block = 0;
+        for (int b = 0; b < kBlockBytes; ++b)
+            block |= static_cast<uint64_t>(r.byte()) << (8 * b);
+        for (int k = 0; k < kStatesPerBlock; ++k, block /= kStates) {
+            size_t i = at + static_cast<size_t>(k);
+            auto state = static_cast<uint8_t>(block % kStates);
+            if (i >= states.size() && state != 0) throw Bad{};  // past the last date
+            if (i < states.size()) states[i] = state;
+        }
+        if (block != 0) throw Bad{};  // more than seventeen states
+    }
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (!states[i]) continue;
+        int score = states[i] - 1;
+        h.days[first + static_cast<Day>(i)].marks =
+            std::string(static_cast<size_t>(score), 'S') +
+            std::string(static_cast<size_t>(kDailyQuestions - score), 'M');
+    }
+    uint64_t begun = r.varint(static_cast<uint64_t>(span));
+    Day d = first;
+    for (uint64_t i = 0; i < begun; ++i) {
+        uint64_t step = r.varint(static_cast<uint64_t>(span));
+        if (i > 0 && step == 0) throw Bad{};
+        d += static_cast<Day>(step);
+        if (d >= first + span || states[static_cast<size_t>(d - first)]) throw Bad{};
+        std::string marks = marks_of(r.byte());
+        if (marks.size() == static_cast<size_t>(kDailyQuestions)) throw Bad{};
+        h.days[d].marks = std::move(marks);
+    }
+    uint32_t acc = 0;
+    int bits = 0;
+    for (auto it = h.days.lower_bound(first + span - transfer::ORDER_WINDOW); it != h.days.end();
+         ++it) {
+        DailyEntry& e = it->second;
+        if (!e.finished()) continue;
+        if (bits < kDailyQuestions) {
+            acc |= static_cast<uint32_t>(r.byte()) << bits;
+            bits += 8;
+        }
+        std::string marks = marks_of(static_cast<uint8_t>((acc & 0x1F) | (kDailyQuestions << 5)));
+        acc >>= kDailyQuestions;
+        bits -= kDailyQuestions;
+        if (std::count(marks.begin(), marks.end(), 'S') != e.score()) throw Bad{};
+        e.marks = std::move(marks);
+    }
+    if (acc != 0) throw Bad{};  // the bits left over are zero
+    uint64_t timed = r.varint(static_cast<uint64_t>(span));
+    d = first;
+    for (uint64_t i = 0; i < timed; ++i) {
+        uint64_t step = r.varint(static_cast<uint64_t>(span));
+        if (i > 0 && step == 0) throw Bad{};
+        d += static_cast<Day>(step);
+        auto it = h.days.find(d);
+        if (it == h.days.end() || !it->second.finished()) throw Bad{};
+        int64_t into = r.signed_varint(kTimeSlack);
+        int64_t minutes = r.signed_varint(18 * 60);
+        it->second.finished_at =
+            WallTime{d * kDaySeconds + into, static_cast<int32_t>(minutes * 60)};
+    }
+    return h;
+}
+
+// Version 1: every date with its finish time. A time far from its date (a daily finished
+// days late) is left out rather than refusing the whole code.
+DailyHistory read_daily_v1(Reader& r) {
     DailyHistory h;
     h.best_kept = static_cast<int>(r.varint(kMaxBest));
     uint64_t n = r.varint(transfer::MAX_BODY);
@@ -188,21 +355,19 @@ DailyHistory read_daily(Reader& r) {
         Day d = previous ? *previous + static_cast<Day>(r.varint(kDays))
                          : kEpoch + r.signed_varint(kDays);
         if (previous && d == *previous) throw Bad{};
+        if (d > kLastDailyDate) throw Bad{};
         previous = d;
-        uint8_t b = r.byte();
-        size_t len = b >> 5;
-        if (len == 0 || len > static_cast<size_t>(kDailyQuestions)) throw Bad{};
-        if ((b & 0x1F) >> len) throw Bad{};  // marks past the answered ones
         DailyEntry e;
-        for (size_t k = 0; k < len; ++k)
-            e.marks += (b & (1u << k)) ? 'S' : 'M';
+        e.marks = marks_of(r.byte());
         if (e.finished()) {
             uint8_t timed = r.byte();
             if (timed > 1) throw Bad{};
             if (timed) {
-                int64_t into = r.signed_varint(3 * 86400);
+                int64_t into = r.signed_varint(400LL * 366 * kDaySeconds);
                 int64_t minutes = r.signed_varint(18 * 60);
-                e.finished_at = WallTime{d * 86400 + into, static_cast<int32_t>(minutes * 60)};
+                if (into >= -kTimeSlack && into <= kTimeSlack)
+                    e.finished_at =
+                        WallTime{d * kDaySeconds + into, static_cast<int32_t>(minutes * 60)};
             }
         }
         h.days[d] = std::move(e);
@@ -229,7 +394,7 @@ std::vector<uint8_t> body_of(const Portable& p) {
     return w.out;
 }
 
-Portable portable_from(Reader& r) {
+Portable portable_from(Reader& r, uint8_t version) {
     Portable p;
     p.guessed = r.key_set();
     p.wrong_removed = r.key_set();
@@ -248,7 +413,7 @@ Portable portable_from(Reader& r) {
     for (size_t i = 0; i < len; ++i)
         p.locale += static_cast<char>(r.byte());
     if (!locale_text(p.locale)) throw Bad{};
-    p.daily = read_daily(r);
+    p.daily = version == 1 ? read_daily_v1(r) : read_daily(r);
     if (!r.done()) throw Bad{};
     return p;
 }
@@ -278,6 +443,65 @@ int symbol_value(char c) {
     return -1;
 }
 
+// A code as typed on any keyboard: full-width letters and digits (CJK input) read as their
+// plain forms, and spaces, dots, dashes and invisible marks of every kind are dropped, as
+// NFKC and the separators' classes have them. Anything else is kept, to be refused.
+std::string folded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto at = [&](size_t i) { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
+    for (size_t i = 0; i < text.size();) {
+        uint8_t a = at(i), b = at(i + 1), c = at(i + 2);
+        if (a < 0x80) {
+            if (a != ' ' && a != '-' && a != '.' && a != '_' && a != '\n' && a != '\r' && a != '\t')
+                out += static_cast<char>(a);
+            ++i;
+            continue;
+        }
+        bool drop = false;
+        char plain = 0;
+        size_t len = 0;
+        if (a == 0xC2 && (b == 0xA0 || b == 0xAD || b == 0xB7)) {  // NBSP, soft hyphen, dot
+            drop = true, len = 2;
+        } else if (a == 0xD8 && b == 0x9C) {  // Arabic letter mark
+            drop = true, len = 2;
+        } else if (a == 0xE1 && b == 0x9A && c == 0x80) {  // Ogham space
+            drop = true, len = 3;
+        } else if (a == 0xE2 && b == 0x80 && c >= 0x80 && c <= 0xAF && c != 0xA5 && c != 0xA6) {
+            // Spaces, zero-width marks, direction marks, hyphens, dashes, bullets, leaders,
+            // line separators, embeddings and the narrow no-break space.
+            drop = true, len = 3;
+        } else if (a == 0xE2 && b == 0x81 && (c == 0x9F || c == 0xA0 || (c >= 0xA6 && c <= 0xA9))) {
+            drop = true, len = 3;                          // medium space, word joiner, isolates
+        } else if (a == 0xE2 && b == 0x88 && c == 0x92) {  // minus sign
+            drop = true, len = 3;
+        } else if (a == 0xE3 &&
+                   ((b == 0x80 && (c == 0x80 || c == 0x82)) || (b == 0x83 && c == 0xBB))) {
+            drop = true, len = 3;  // ideographic space and full stop, katakana middle dot
+        } else if (a == 0xEF && b == 0xBB && c == 0xBF) {  // byte order mark
+            drop = true, len = 3;
+        } else if (a == 0xEF && b == 0xBC && (c == 0x8D || c == 0x8E || c == 0xBF)) {
+            drop = true, len = 3;                          // full-width hyphen, full stop, low line
+        } else if (a == 0xEF && b == 0xBD && c == 0xA5) {  // half-width katakana middle dot
+            drop = true, len = 3;
+        } else if (a == 0xEF && b == 0xBC && c >= 0x90 && c <= 0x99) {
+            plain = static_cast<char>('0' + (c - 0x90)), len = 3;
+        } else if (a == 0xEF && b == 0xBC && c >= 0xA1 && c <= 0xBA) {
+            plain = static_cast<char>('A' + (c - 0xA1)), len = 3;
+        } else if (a == 0xEF && b == 0xBD && c >= 0x81 && c <= 0x9A) {
+            plain = static_cast<char>('a' + (c - 0x81)), len = 3;
+        }
+        if (len == 0) {
+            out += static_cast<char>(a);  // not a symbol: refused below
+            ++i;
+            continue;
+        }
+        if (!drop) out += plain;
+        i += len;
+    }
+    return out;
+}
+
 }  // namespace
 
 Portable portable_of(const SaveSystem& save, const DailyHistory& daily) {
@@ -288,7 +512,8 @@ Portable portable_of(const SaveSystem& save, const DailyHistory& daily) {
         int n = std::min(save.letters_bought(key), kMaxSurname);
         if (n > 0) p.revealed[key] = n;
     }
-    p.coins = save.coins();
+    // A balance raised by an import of an older version goes no further than play can take it.
+    p.coins = std::min(save.coins(), limits_of(save, {}).max_coins);
     p.locale = locale_text(save.locale()) ? save.locale() : "";
     p.daily = daily;
     return p;
@@ -323,14 +548,43 @@ const char* reason_key(CodeError e) {
             return "transfer.error_mistyped";
         case CodeError::Newer:
             return "transfer.error_newer";
+        case CodeError::Future:
+            return "transfer.error_future";
         case CodeError::Invalid:
             break;
     }
     return "transfer.error_invalid";
 }
 
-CodeRead read_code(std::string_view text) {
+CodeLimits limits_of(const SaveSystem& save, const WallTime& now) {
+    CodeLimits limits;
+    auto coins = save.default_record().find("coins");
+    if (coins != save.default_record().end() && coins->is_number())
+        limits.max_coins = static_cast<int>(std::clamp(coins->get<double>(), 0.0, 1e9));
+    limits.first_daily = kFirstDaily;
+    // The latest date anywhere on earth may be a day past this zone's tomorrow.
+    constexpr int32_t kEarliestZone = 14 * 3600;
+    limits.tomorrow =
+        std::max({local_day(now) + 1, local_day({now.utc_seconds, kEarliestZone}), kFirstDaily});
+    return limits;
+}
+
+DailyHistory carried_daily(const DailyHistory& h) {
+    Portable p;
+    p.daily = h;
+    std::vector<uint8_t> body = body_of(p);
+    Reader r(body, 0, body.size());
+    return portable_from(r, transfer::VERSION).daily;
+}
+
+CodeRead read_code(std::string_view typed, const CodeLimits& limits) {
     CodeRead result;
+    // Each symbol takes at most three bytes in its widest typed form.
+    if (typed.size() > 3 * transfer::MAX_TEXT) {
+        result.error = CodeError::Foreign;
+        return result;
+    }
+    const std::string text = folded(typed);
     if (text.size() > transfer::MAX_TEXT) {
         result.error = CodeError::Foreign;
         return result;
@@ -338,9 +592,7 @@ CodeRead read_code(std::string_view text) {
     std::vector<uint8_t> bytes;
     uint32_t acc = 0;
     int bits = 0;
-    bool any = false;
     for (char c : text) {
-        if (c == '-' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
         int v = symbol_value(c);
         if (v < 0) {
             // A mistyped code still begins like one of ours; other text is no code at all.
@@ -348,7 +600,6 @@ CodeRead read_code(std::string_view text) {
             result.error = ours ? CodeError::Mistyped : CodeError::Foreign;
             return result;
         }
-        any = true;
         acc = ((acc << 5) | static_cast<uint32_t>(v)) & 0xFFFF;
         bits += 5;
         if (bits >= 8) {
@@ -356,7 +607,7 @@ CodeRead read_code(std::string_view text) {
             bits -= 8;
         }
     }
-    if (!any) return result;
+    if (text.empty()) return result;
     if (bytes.empty() || bytes[0] != transfer::MAGIC) {
         result.error = CodeError::Foreign;
         return result;
@@ -380,16 +631,30 @@ CodeRead read_code(std::string_view text) {
         result.error = CodeError::Newer;
         return result;
     }
-    if (bytes[1] != transfer::VERSION || declared > transfer::MAX_BODY) {
+    if (bytes[1] < 1 || declared > transfer::MAX_BODY) {
         result.error = CodeError::Invalid;
         return result;
     }
+    Portable p;
     try {
         Reader r(bytes, kHeader, n);
-        result.progress = portable_from(r);
+        p = portable_from(r, bytes[1]);
     } catch (const Bad&) {
         result.error = CodeError::Invalid;
+        return result;
     }
+    // What play on any device can reach; more was made by hand.
+    if (!p.daily.days.empty() && p.daily.days.rbegin()->first > limits.tomorrow) {
+        result.error = CodeError::Future;
+        return result;
+    }
+    const Day dates = limits.tomorrow - limits.first_daily + 1;
+    if (p.coins > limits.max_coins || p.daily.best_kept > dates || p.daily.best_streak() > dates ||
+        (!p.daily.days.empty() && p.daily.days.begin()->first < limits.first_daily)) {
+        result.error = CodeError::Invalid;
+        return result;
+    }
+    result.progress = std::move(p);
     return result;
 }
 
@@ -423,9 +688,10 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
             ++report.players_added;
         }
     }
-    if (in.coins > save.coins()) {
-        report.coins_gained = in.coins - save.coins();
-        save.set_coins(in.coins);
+    // Coins are only ever spent: what either device has left is what is left.
+    if (in.coins < save.coins()) {
+        report.coins_spent = save.coins() - in.coins;
+        save.set_coins(std::max(in.coins, 0));
     }
     if (save.locale().empty() && !in.locale.empty() &&
         std::find(languages.begin(), languages.end(), in.locale) != languages.end()) {
@@ -436,6 +702,7 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
         auto it = daily.days.find(d);
         if (it == daily.days.end()) {
             daily.days[d] = e;
+            report.history_changed = true;
             if (e.finished()) ++report.dailies_added;
             continue;
         }
@@ -443,10 +710,18 @@ MergeReport merge(SaveSystem& save, DailyHistory& daily, const Portable& in,
         if (!it->second.finished() && e.marks.size() > it->second.marks.size() &&
             e.marks.compare(0, it->second.marks.size(), it->second.marks) == 0) {
             it->second = e;
+            report.history_changed = true;
             if (e.finished()) ++report.dailies_added;
         }
     }
-    daily.best_kept = std::max({daily.best_kept, in.daily.best_streak(), daily.best_streak()});
+    const int from_dates = daily.best_streak();
+    const int best = std::max({daily.best_kept, in.daily.best_streak(), from_dates});
+    if (best != daily.best_kept) {
+        daily.best_kept = best;
+        report.history_changed = true;
+    }
+    // A longer streak than the dates here and those brought show: news of its own.
+    if (best > from_dates) report.best_streak = best;
     return report;
 }
 

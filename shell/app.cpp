@@ -86,7 +86,7 @@ App::App(platform::Platform& p)
       translator_(p.assets, p.control.preferred_locales()),
       save_(std::make_unique<progress::SaveSystem>(
           p.files, p.device, p.console, read_shipped_object(p.assets, kDefaultRecordFile))),
-      daily_(std::make_unique<progress::DailyStore>(p.files, p.device, p.console)),
+      daily_(std::make_unique<progress::DailyStore>(p.files, p.device, p.console, &p.calendar)),
       audio_(p.sound),
       locale_(std::make_unique<Locale>(p.fonts, *save_, translator_,
                                        parse_font_table(settings_, kSettingsFile))),

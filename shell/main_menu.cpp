@@ -193,6 +193,9 @@ void MainMenu::_on_Play_pressed() {
 void MainMenu::_on_Options_pressed() {
     start_panel_->visible = false;
     options_->visible = true;
+    // A browser that would not keep the save for good may clear it when space runs short.
+    if (ui::Control* note = find("StorageNote"))
+        note->visible = services_.platform.files.kept_under_pressure() == false;
 }
 
 void MainMenu::_on_Levels_pressed() {

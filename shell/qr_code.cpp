@@ -7,7 +7,7 @@ namespace shell {
 QrModules qr_modules(const std::string& text) {
     QrModules out;
     // Case-sensitive 8-bit hinting lets the library pick the alphanumeric mode where it fits.
-    QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    QRcode* code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
     if (!code) return out;
     constexpr int kQuiet = 4;
     int side = code->width;

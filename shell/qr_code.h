@@ -12,7 +12,8 @@ struct QrModules {
     std::vector<uint8_t> dark;
 };
 
-// Error correction M; four light modules around, as scanners expect.
+// Error correction L (a screen is not a torn label, and a long code stays coarse enough to
+// scan); four light modules around, as scanners expect.
 QrModules qr_modules(const std::string& text);
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/transfer_panel.h"
 
+#include <algorithm>
+
 #include "progress/transfer.h"
 #include "shell/audio.h"
 #include "shell/qr_code.h"
@@ -46,19 +48,33 @@ void TransferPanel::update() {
 void TransferPanel::show_code() {
     std::string code = progress::export_code(
         progress::portable_of(services_.save_system, services_.daily.history));
+    code_ = code;
     ui::Control& text = screen_.get("ExportCode");
-    text.text = code;
+    // Years of dailies make a code to scan or copy, not to type: its first groups and its
+    // last one stand for it.
+    constexpr size_t kShownWhole = 24 * 5;
+    text.text = code.size() <= kShownWhole
+                    ? code
+                    : code.substr(0, 4 * 5) + "\u2026 " + code.substr(code.rfind(' ') + 1);
     text.translate = false;
     ui::Control& qr = screen_.get("ExportQr");
-    QrModules modules = qr_modules(code);
+    // The groups' spaces are for reading aloud: the QR code goes without them, a fifth smaller.
+    std::string symbols;
+    for (char c : code)
+        if (c != ' ') symbols += c;
+    QrModules modules = qr_modules(symbols);
     qr.bitmap = std::move(modules.dark);
     qr.bitmap_width = modules.width;
+    // A camera needs modules of some size: a larger code draws a larger square.
+    constexpr float kSmallest = 460, kLargest = 720, kModule = 5;
+    float side = std::clamp(kModule * static_cast<float>(modules.width), kSmallest, kLargest);
+    qr.min_size = {side, side};
 }
 
 // For sending the code in a message to oneself.
 void TransferPanel::_on_ExportCopy_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
-    services_.platform.clipboard.set_text(screen_.get("ExportCode").text);
+    services_.platform.clipboard.set_text(code_);
 }
 
 // What another app copied: a browser gives it a little later, or what was copied in the
@@ -87,7 +103,11 @@ void TransferPanel::_on_ImportButton_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
     ui::Control& done = screen_.get("ImportDone");
     ui::Control& error = screen_.get("ImportError");
-    progress::CodeRead read = progress::read_code(screen_.get("ImportField").text);
+    auto& save = services_.save_system;
+    auto& daily = services_.daily;
+    progress::CodeRead read =
+        progress::read_code(screen_.get("ImportField").text,
+                            progress::limits_of(save, services_.platform.calendar.wall_now()));
     if (!read.progress) {
         done.visible = false;
         error.text = progress::reason_key(read.error);
@@ -95,8 +115,6 @@ void TransferPanel::_on_ImportButton_pressed() {
         error.visible = true;
         return;
     }
-    auto& save = services_.save_system;
-    auto& daily = services_.daily;
     progress::MergeReport r =
         progress::merge(save, daily.history, *read.progress, services_.translator.offered());
     if (r.changed()) {
@@ -105,15 +123,13 @@ void TransferPanel::_on_ImportButton_pressed() {
         if (r.language_set) services_.locale.apply_saved_language();
     }
     error.visible = false;
-    done.text =
-        done_text(r.players_added, r.coins_gained, r.hints_added, r.dailies_added, r.language_set);
+    done.text = done_text(r);
     done.translate = false;
     done.visible = true;
     show_code();
 }
 
-std::string TransferPanel::done_text(int players, int coins, int hints, int dailies,
-                                     bool language) const {
+std::string TransferPanel::done_text(const progress::MergeReport& r) const {
     const auto& tr = services_.translator;
     std::string out;
     auto part = [&](const std::string& key, int n) {
@@ -122,11 +138,12 @@ std::string TransferPanel::done_text(int players, int coins, int hints, int dail
         replace_all(t, "{n}", std::to_string(n));
         out += (out.empty() ? "" : " · ") + t;
     };
-    part("transfer.players_added", players);
-    part("transfer.coins_added", coins);
-    part("transfer.hints_added", hints);
-    part("transfer.dailies_added", dailies);
-    if (language) out += (out.empty() ? "" : " · ") + tr.tr("transfer.language_set");
+    part("transfer.players_added", r.players_added);
+    part("transfer.hints_added", r.hints_added);
+    part("transfer.dailies_added", r.dailies_added);
+    part("transfer.best_streak_set", r.best_streak);
+    part("transfer.coins_spent", r.coins_spent);
+    if (r.language_set) out += (out.empty() ? "" : " · ") + tr.tr("transfer.language_set");
     return out.empty() ? tr.tr("transfer.nothing_new") : out;
 }
 

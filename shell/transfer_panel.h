@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/screen.h"
+#include "progress/transfer.h"
 #include "shell/services.h"
 
 namespace shell {
@@ -26,12 +27,13 @@ class TransferPanel {
   private:
     // The code of this device's progress as it stands, as text and QR code.
     void show_code();
-    std::string done_text(int players, int coins, int hints, int dailies, bool language) const;
+    std::string done_text(const progress::MergeReport& r) const;
     void take_paste();
 
     Services& services_;
     ui::Screen& screen_;
     bool pasting_ = false;
+    std::string code_;  // this device's whole code; the panel may show it shortened
 };
 
 }  // namespace shell

@@ -65,11 +65,23 @@ bool open_web_address(platform::Browser& browser, platform::Console& console,
     return false;
 }
 
+bool is_own_page(std::string_view page) {
+    // Only the game's own pages: a page (.html) under assets/, by a plain relative path. Any
+    // other asset (the catalogue, a save-like record, a picture) is no page to show.
+    constexpr std::string_view kFolder = "assets/", kPage = ".html";
+    if (!page.starts_with(kFolder) || !page.ends_with(kPage)) return false;
+    if (page.size() <= kFolder.size() + kPage.size() || page.size() > 200) return false;
+    if (page.find("..") != std::string_view::npos || page.find("//") != std::string_view::npos)
+        return false;
+    return std::all_of(page.begin(), page.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '/' || c == '-' || c == '_' || c == '.';
+    });
+}
+
 bool open_page(platform::Browser& browser, platform::Console& console,
                const platform::Assets& assets, const std::string& page, const std::string& url) {
-    // Only the game's own pages: a relative path under assets/ that names a real asset.
-    bool own = page.rfind("assets/", 0) == 0 && page.find("..") == std::string::npos;
-    if (own) {
+    if (is_own_page(page)) {
         if (auto file = assets.file_url(page)) {
             browser.open_url(*file);
             return true;

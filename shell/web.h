@@ -15,6 +15,8 @@ bool is_web_address(std::string_view url);
 // Opens the address, or refuses it with a console line; true when it went to the browser.
 bool open_web_address(platform::Browser& browser, platform::Console& console,
                       const std::string& url);
+// A page of the game's own: an .html asset under assets/ by a plain relative path.
+bool is_own_page(std::string_view page);
 // The game's own page `page` (an asset such as assets/terms.html) where this build has it as
 // a file the browser can show, else the web address `url`.
 bool open_page(platform::Browser& browser, platform::Console& console,

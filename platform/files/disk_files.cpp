@@ -253,6 +253,11 @@ FileResult DiskFiles::remove(const std::string& name) {
 
 FileResult DiskFiles::read(const std::string& name, std::string& out, size_t max_bytes,
                            std::string_view must_begin_with) const {
+    return read_file(name, out, max_bytes, must_begin_with, false);
+}
+
+FileResult DiskFiles::read_file(const std::string& name, std::string& out, size_t max_bytes,
+                                std::string_view must_begin_with, bool cache) const {
     out.clear();
     if (!plain_name(name)) return not_plain(name);
     FileResult problem;
@@ -260,11 +265,16 @@ FileResult DiskFiles::read(const std::string& name, std::string& out, size_t max
     int dfd = reading_fd(spare, problem);
     Fd keep(spare);
     if (dfd < 0) return problem;
+    if (cache) {
+        if (FileResult r = cache_folder_problem(dfd); !r.ok()) return r;
+    }
+    const int no_link = cache ? AT_SYMLINK_NOFOLLOW : 0;
     // Only a regular file is opened: a FIFO would block, a device never ends.
     struct stat st {};
-    if (::fstatat(dfd, name.c_str(), &st, 0) != 0) return failure(errno, "read " + name);
+    if (::fstatat(dfd, name.c_str(), &st, no_link) != 0) return failure(errno, "read " + name);
     if (!S_ISREG(st.st_mode)) return {FileProblem::NotAFile, name + " is not a regular file"};
-    Fd fd(::openat(dfd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(::openat(dfd, name.c_str(),
+                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (cache ? O_NOFOLLOW : 0)));
     if (fd.get() < 0) return failure(errno, "open " + name);
     if (::fstat(fd.get(), &st) != 0) return failure(errno, "read " + name);
     if (!S_ISREG(st.st_mode)) return {FileProblem::NotAFile, name + " is not a regular file"};
@@ -335,7 +345,11 @@ FileResult DiskFiles::write_atomic(const std::string& name, std::string_view byt
     }
 
     if (target_dir == dir_fd_ && swept_.insert(target).second) sweep_temp_files(target);
+    return replace_in(target_dir, target, bytes);
+}
 
+FileResult DiskFiles::replace_in(int target_dir, const std::string& target,
+                                 std::string_view bytes) {
     // A fresh name, created here and now: never an existing file, never a link's target.
     std::string tmp;
     Fd fd;
@@ -357,6 +371,7 @@ FileResult DiskFiles::write_atomic(const std::string& name, std::string_view byt
         ::unlinkat(target_dir, tmp.c_str(), 0);
         return failure(error, "write " + tmp);
     }
+    // A rename replaces whatever entry stands at the name, a link included, never its target.
     if (::renameat(target_dir, tmp.c_str(), target_dir, target.c_str()) != 0) {
         error = errno;
         ::unlinkat(target_dir, tmp.c_str(), 0);
@@ -365,6 +380,35 @@ FileResult DiskFiles::write_atomic(const std::string& name, std::string_view byt
     // The rename is durable only once the directory entry is on disk.
     ::fsync(target_dir);
     return {};
+}
+
+FileResult DiskFiles::cache_folder_problem(int dir) const {
+    struct stat st {};
+    if (::fstat(dir, &st) != 0) return failure(errno, "look at the folder " + dir_);
+    if (st.st_uid != ::geteuid())
+        return {FileProblem::Denied,
+                dir_ + " belongs to another user (uid " + std::to_string(st.st_uid) + ")"};
+    // A group-writable folder is still the player's own with a group of their own alone.
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()))
+        return {FileProblem::Denied, dir_ + " is writable by others"};
+    return {};
+}
+
+FileResult DiskFiles::write_cache(const std::string& name, std::string_view bytes) {
+    if (!plain_name(name)) return not_plain(name);
+    if (FileResult r = claim(); !r.ok()) return r;
+    if (FileResult r = cache_folder_problem(dir_fd_); !r.ok()) return r;
+    struct stat st {};
+    if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+        return {FileProblem::InTheWay, name + " is not a regular file"};
+    if (swept_.insert(name).second) sweep_temp_files(name);
+    return replace_in(dir_fd_, name, bytes);
+}
+
+FileResult DiskFiles::read_cache(const std::string& name, std::string& out, size_t max_bytes,
+                                 std::string_view must_begin_with) const {
+    return read_file(name, out, max_bytes, must_begin_with, true);
 }
 
 FileResult DiskFiles::rename(const std::string& from, const std::string& to) {

@@ -25,6 +25,13 @@ class DiskFiles : public Files {
     FileResult rename(const std::string& from, const std::string& to) override;
     const std::string& directory() const { return dir_; }
 
+    // A cache file of the game's own (never the save): written and read only in a data folder
+    // owned by this user and writable by no one else, and never through a link, so a link
+    // planted at its name can neither redirect the write nor feed the read.
+    FileResult write_cache(const std::string& name, std::string_view bytes);
+    FileResult read_cache(const std::string& name, std::string& out, size_t max_bytes,
+                          std::string_view must_begin_with = {}) const;
+
     // Makes and locks the directory now rather than at the first write; Busy while another
     // process holds it. Tried again by every later write until it works.
     FileResult claim() override;
@@ -33,6 +40,12 @@ class DiskFiles : public Files {
     // A descriptor of the directory for reading: the held one, or a fresh one in `spare`.
     int reading_fd(int& spare, FileResult& problem) const;
     void sweep_temp_files(const std::string& name);
+    FileResult read_file(const std::string& name, std::string& out, size_t max_bytes,
+                         std::string_view must_begin_with, bool cache) const;
+    // Writes a fresh temporary file in `dir` and renames it over `target`.
+    FileResult replace_in(int dir, const std::string& target, std::string_view bytes);
+    // Why the folder behind `dir` is no place for a cache file; none when it is.
+    FileResult cache_folder_problem(int dir) const;
 
     std::string dir_;
     int dir_fd_ = -1;              // held and locked once claimed

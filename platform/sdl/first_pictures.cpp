@@ -56,9 +56,9 @@ std::vector<FirstPicture> parse_first_pictures(std::string_view text) {
     return out;
 }
 
-std::vector<FirstPicture> read_first_pictures(const Files& files) {
+std::vector<FirstPicture> read_first_pictures(const DiskFiles& files) {
     std::string text;
-    if (!files.read(kFirstPicturesFile, text, kMostBytes, kHeader).ok()) return {};
+    if (!files.read_cache(kFirstPicturesFile, text, kMostBytes, kHeader).ok()) return {};
     return parse_first_pictures(text);
 }
 

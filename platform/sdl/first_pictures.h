@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/disk_files.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -26,6 +27,6 @@ std::string first_pictures_text(const std::vector<FirstPicture>& pictures);
 // damaged or foreign file only costs the early start.
 std::vector<FirstPicture> parse_first_pictures(std::string_view text);
 // The list the last run left in `files`; empty when there is none or it cannot be read.
-std::vector<FirstPicture> read_first_pictures(const Files& files);
+std::vector<FirstPicture> read_first_pictures(const DiskFiles& files);
 
 }  // namespace platform

@@ -396,12 +396,28 @@ void Renderer::draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown
             SDL_Color fg = c.style.fg ? sdl(*c.style.fg) : button_text_;
             if (c.text.empty()) fg.a = 120;
             std::string text = c.text.empty() && c.focused ? "" : shown(c);
+            if (c.wrap) text = ui::breakable_field_text(text);
             if (c.focused) text += "|";
             SDL_FRect area{r.x + (c.margin[0] + ui::kButtonPadX) * s,
                            r.y + (c.margin[1] + ui::kButtonPadY) * s,
                            r.w - (c.margin[0] + c.margin[2] + 2 * ui::kButtonPadX) * s,
                            r.h - (c.margin[1] + c.margin[3] + 2 * ui::kButtonPadY) * s};
-            draw_text(c, text, area, fg);
+            if (c.max_lines <= 0) {
+                draw_text(c, text, area, fg);
+                break;
+            }
+            // Text taller than its lines scrolls: the last lines show, inside the box.
+            SDL_Rect before{};
+            bool clipped = SDL_RenderIsClipEnabled(renderer_);
+            if (clipped) SDL_RenderGetClipRect(renderer_, &before);
+            // From the first line shown down to the box's edge: no sliver of the line above.
+            SDL_Rect own{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                         static_cast<int>(std::ceil(area.w)),
+                         static_cast<int>(std::ceil(r.y + r.h - area.y))};
+            SDL_Rect inside = clipped ? intersect(before, own) : own;
+            SDL_RenderSetClipRect(renderer_, &inside);
+            draw_text(c, text, area, fg, true);
+            SDL_RenderSetClipRect(renderer_, clipped ? &before : nullptr);
             break;
         }
         default:
@@ -463,7 +479,7 @@ constexpr float kEdgeMargin = 24;
 }  // namespace
 
 void Renderer::draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
-                         SDL_Color fg) {
+                         SDL_Color fg, bool last_lines) {
     if (!c.font || c.font->file.empty()) return;
     // The same wrap width the layout measured with, so the lines match their room.
     float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
@@ -498,8 +514,9 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
         x += (area.w - w) / 2;
     else if (align == ui::Align::End)
         x += area.w - w;
-    // The lines' box is centred; ink beyond it is drawn beyond it.
-    float y = area.y + (area.h - h) / 2 - ink_above;
+    // The lines' box is centred; ink beyond it is drawn beyond it. Lines taller than the box
+    // end at its bottom instead.
+    float y = area.y + (last_lines && h > area.h ? area.h - h : (area.h - h) / 2) - ink_above;
     // Whole pixels keep the glyphs as sharp as they were rendered.
     SDL_FRect dst{std::round(x), std::round(y), w, ink_h};
     SDL_SetTextureColorMod(t.tex, fg.r, fg.g, fg.b);

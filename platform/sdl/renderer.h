@@ -92,7 +92,7 @@ class Renderer {
     void draw_box(const ui::Control& c, const SDL_FRect& r, bool held);
     void draw_space_mark(const SDL_FRect& r, SDL_Color fg);
     void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
-                   SDL_Color fg);
+                   SDL_Color fg, bool last_lines = false);
     // The control's own face and content, without its children.
     void draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown, bool is_held, float s);
     // Where an image goes: the part of its texture and the output rectangle it is drawn to.

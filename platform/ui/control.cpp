@@ -135,6 +135,24 @@ bool Control::is_visible_in_tree() const {
     return true;
 }
 
+std::string breakable_field_text(std::string_view text) {
+    constexpr int kRun = 8;
+    std::string out;
+    int run = 0;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        bool starts = (c & 0xC0) != 0x80;
+        if (c == ' ') run = 0;
+        if (starts && c != ' ' && run == kRun) {
+            out += "\u200b";
+            run = 0;
+        }
+        if (starts && c != ' ') ++run;
+        out += ch;
+    }
+    return out;
+}
+
 void append_to_field(Control& field, std::string_view add) {
     size_t have = platform::utf8_text::count(field.text);
     bool full = false;

@@ -32,6 +32,9 @@ const char* kind_name(Kind k);
 class Control;
 // Appends typed or pasted text to a text field: whole characters only, no control characters,
 // and nothing past the field's max_length.
+// A wrapped field's text as it is laid out and drawn: long runs without a space (a code
+// pasted without its groups) may break anywhere, at a zero-width space every few characters.
+std::string breakable_field_text(std::string_view text);
 void append_to_field(Control& field, std::string_view text);
 // Takes back the field's last character, however many bytes it has.
 void erase_last_character(Control& field);
@@ -152,6 +155,9 @@ class Control {
     // TextField: shown, translated, while the field is empty; most characters it takes.
     std::string placeholder;
     size_t max_length = 0;
+    // Wrapped text: the most lines the control grows to; a field shows its last ones, where
+    // typing goes on. 0: as many as the text needs.
+    int max_lines = 0;
 
     // Layout.
     Vec2 min_size;

@@ -85,12 +85,19 @@ class Pass {
             case Kind::Button:
             case Kind::TextField: {
                 std::string t = shown_(c);
+                if (c.kind == Kind::TextField && c.wrap) t = breakable_field_text(t);
                 if (!t.empty() && c.font) {
                     float wrap =
                         c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
                                                     (c.kind != Kind::Label ? 2 * kButtonPadX : 0))
                                : 0;
                     content = m_.text(*c.font, t, wrap);
+                    if (c.max_lines > 0) {
+                        std::string lines = "X";
+                        for (int i = 1; i < c.max_lines; ++i)
+                            lines += "\nX";
+                        content.y = std::min(content.y, m_.text(*c.font, lines, 0).y);
+                    }
                 }
                 if (c.kind != Kind::Label) {
                     if (t.empty() && !c.image.empty()) content = m_.image(c.image);

@@ -198,7 +198,11 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
             c->wrap = v.is_boolean() && v.get<bool>();
         else if (k == "placeholder")
             c->placeholder = str(v, where, "placeholder");
-        else if (k == "max_length") {
+        else if (k == "max_lines") {
+            float n = num(v, where, "max_lines");
+            if (n < 1 || n > 100) fail(where, "max_lines out of range");
+            c->max_lines = static_cast<int>(n);
+        } else if (k == "max_length") {
             float n = num(v, where, "max_length");
             if (n < 1 || n > 100000) fail(where, "max_length out of range");
             c->max_length = static_cast<size_t>(n);

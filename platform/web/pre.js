@@ -9,11 +9,39 @@ Module.preRun.push(function () {
 
   // IDBFS keeps each file as one IndexedDB record and writes a sync in one transaction, so
   // a replaced file is old or new there, never a mix. One sync at a time; a change made
-  // during a sync starts another after it.
+  // during a sync starts another after it. A sync with no answer within boundMs (a full
+  // disk can leave it hanging) counts as failed, and a failed one is tried again every
+  // retryMs until one succeeds.
   const sync = {
     state: 'idle', running: false, again: false, stored: 0, failed: 0, lastMs: 0,
+    boundMs: 15000, retryMs: 4000, generation: 0, retryTimer: null, persisted: null,
     stateCode() {
       return { idle: 0, syncing: 1, stored: 2, failed: 3 }[this.state];
+    },
+    // The database's connection, closed by the browser or dropped with the site's storage:
+    // the next sync opens the database afresh, and IDBFS then writes every file it lacks,
+    // the whole save.
+    forget() {
+      const db = IDBFS.dbs['/save'];
+      if (!db) return;
+      delete IDBFS.dbs['/save'];
+      try { db.close(); } catch (e) { /* already closing */ }
+    },
+    // Let the storage be cleared or upgraded elsewhere: the connection steps aside.
+    watch() {
+      const db = IDBFS.dbs['/save'];
+      if (!db || db.quizWatched) return;
+      db.quizWatched = true;
+      const drop = () => { if (IDBFS.dbs['/save'] === db) this.forget(); };
+      db.addEventListener('versionchange', drop);
+      db.addEventListener('close', drop);
+    },
+    retry() {
+      if (this.retryTimer !== null) return;
+      this.retryTimer = setTimeout(() => {
+        this.retryTimer = null;
+        if (this.state === 'failed' && !this.running) this.request();
+      }, this.retryMs);
     },
     request() {
       if (this.running) {
@@ -23,22 +51,37 @@ Module.preRun.push(function () {
       this.running = true;
       this.state = 'syncing';
       const started = performance.now();
-      FS.syncfs(false, (err) => {
+      const generation = ++this.generation;
+      let timer = null;
+      const end = (err) => {
+        // The late answer of a sync already given up is not this sync's.
+        if (generation !== this.generation || !this.running) return;
+        clearTimeout(timer);
         this.running = false;
         this.lastMs = performance.now() - started;
         if (err) {
           this.failed++;
           this.state = 'failed';
           console.error('The save did not reach the browser storage: ' + err);
+          this.forget();
+          this.retry();
         } else {
           this.stored++;
           this.state = this.again ? 'syncing' : 'stored';
+          this.watch();
         }
         if (this.again) {
           this.again = false;
           this.request();
         }
-      });
+      };
+      timer = setTimeout(() => end(new Error('no answer within ' + this.boundMs + ' ms')),
+        this.boundMs);
+      try {
+        FS.syncfs(false, end);
+      } catch (e) {
+        end(e);
+      }
     },
   };
   Module.quizSync = sync;
@@ -52,8 +95,11 @@ Module.preRun.push(function () {
 
   const start = () => {
     // Asks the browser not to clear the save under storage pressure (granted to installed
-    // apps; a refusal changes nothing else).
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    // apps); the options panel says when it was refused.
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then((granted) => { sync.persisted = !!granted; },
+        () => { sync.persisted = false; });
+    }
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     FS.syncfs(true, (err) => {

@@ -17,6 +17,15 @@ SyncState WebFiles::state() {
     return static_cast<SyncState>(EM_ASM_INT({ return Module.quizSync.stateCode(); }));
 }
 
+std::optional<bool> WebFiles::kept_under_pressure() const {
+    int kept = EM_ASM_INT({
+        const p = Module.quizSync.persisted;
+        return p == null ? -1 : p ? 1 : 0;
+    });
+    if (kept < 0) return std::nullopt;
+    return kept == 1;
+}
+
 FileResult WebFiles::remove(const std::string& name) {
     FileResult r = disk_.remove(name);
     if (r.ok()) request_sync();

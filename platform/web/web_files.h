@@ -28,6 +28,8 @@ class WebFiles : public Files {
     FileResult rename(const std::string& from, const std::string& to) override;
     // The folder is this tab's alone once the page holds its Web Lock.
     FileResult claim() override { return disk_.claim(); }
+    // The answer to navigator.storage.persist(), once it came.
+    std::optional<bool> kept_under_pressure() const override;
 
     static SyncState state();
 

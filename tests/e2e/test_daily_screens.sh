@@ -160,12 +160,18 @@ run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or 
     click 1 Options
     click 2 Transfer 0.8
     shot "transfer_panel_$suffix.png"
-    # The QR code on the screen scans back to a code of this game, in its groups of four.
+    # The QR code on the screen scans back to a code of this game (its symbols, without the
+    # groups' spaces).
     local scanned
     scanned=$(zbarimg -q --raw "$shots/transfer_panel_$suffix.png" 2>/dev/null) ||
         fail "the transfer panel's QR code does not scan ($suffix)"
-    [[ "$scanned" =~ ^MW[0-9A-HJKMNP-TV-Z]{2}(\ [0-9A-HJKMNP-TV-Z]{1,4})+$ ]] ||
+    [[ "$scanned" =~ ^MW[0-9A-HJKMNP-TV-Z]{20,}$ ]] ||
         fail "the QR code holds no transfer code: $scanned"
+    # A long code typed without its spaces wraps inside the field, which shows its last lines.
+    click 9 ImportField 0.3
+    xdotool type --delay 2 "$(printf 'MW1GT0007504001S8100S00040ZR9R2%.0s' {1..12})"
+    sleep 0.8
+    shot "transfer_typed_$suffix.png"
     grep -q "Corrupted daily data" "$work/game-$profile.log" && fail "the daily file did not read back"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended in the $profile run"
     kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""

@@ -1,5 +1,5 @@
 // Any text as a transfer code: reading never crashes, and whatever it lets through merges
-// within the record's rules and comes back whole from its own code.
+// within the record's rules and comes back whole from its own code once carried.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static headless::RecordingConsole console;
     static const nlohmann::json record = small_record();
     std::string text(reinterpret_cast<const char*>(data), size);
-    progress::CodeRead read = progress::read_code(text);
+    const progress::CodeLimits limits{100, progress::kFirstDaily,
+                                      progress::day_from_civil(2040, 1, 1)};
+    progress::CodeRead read = progress::read_code(text, limits);
     if (!read.progress) return 0;
-    if (progress::read_code(progress::export_code(*read.progress)).progress != read.progress)
+    // A code read back is what a code carries: its own code gives it again unchanged.
+    progress::CodeRead again = progress::read_code(progress::export_code(*read.progress), limits);
+    if (!again.progress) std::abort();
+    if (progress::read_code(progress::export_code(*again.progress), limits).progress !=
+        again.progress)
         std::abort();
     progress::SaveSystem save(files, device, console, record);
     progress::DailyHistory daily;

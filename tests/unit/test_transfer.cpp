@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "progress/transfer.h"
 #include "record_fixtures.h"
+#include "shell/qr_code.h"
 
 using nlohmann::json;
 using progress::CodeError;
@@ -16,6 +17,19 @@ using progress::Portable;
 namespace {
 
 constexpr char kSymbols[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+// What play can reach by 2040: the fixture's starting balance, dailies from the first date.
+const progress::CodeLimits kLimits{100, progress::kFirstDaily,
+                                   progress::day_from_civil(2040, 1, 1)};
+
+progress::CodeRead read(std::string_view text) {
+    return progress::read_code(text, kLimits);
+}
+
+// The progress as a code carries it back.
+Portable carried(Portable p) {
+    p.daily = progress::carried_daily(p.daily);
+    return p;
+}
 
 Portable random_progress(std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -27,11 +41,11 @@ Portable random_progress(std::mt19937& rng) {
         if (pick(20) == 0) p.wrong_removed.insert(key);
         if (pick(15) == 0) p.revealed[key] = 1 + pick(16);
     }
-    p.coins = pick(3) == 0 ? pick(1 << 30) : pick(500);
+    p.coins = pick(101);
     const char* locales[] = {"", "en", "ar", "pt-BR", "zh"};
     p.locale = locales[pick(5)];
     p.daily.best_kept = pick(400);
-    progress::Day d = progress::day_from_civil(2026, 1, 1) - pick(2000);
+    progress::Day d = progress::kFirstDaily - 1 + pick(2000);
     for (int i = pick(60); i > 0; --i) {
         d += 1 + pick(3);
         progress::DailyEntry e;
@@ -92,9 +106,9 @@ TEST(TransferCode, RandomProgressComesBackWhole) {
     for (int i = 0; i < 300; ++i) {
         Portable p = random_progress(rng);
         std::string code = progress::export_code(p);
-        auto back = progress::read_code(code);
+        auto back = read(code);
         ASSERT_TRUE(back.progress) << code;
-        EXPECT_EQ(*back.progress, p) << code;
+        EXPECT_EQ(*back.progress, carried(p)) << code;
     }
 }
 
@@ -105,7 +119,7 @@ TEST(TransferCode, GroupedForReadingAndForgivingWhenTyped) {
     std::string typed;
     for (char c : plain(code))
         typed += static_cast<char>(c == '0' ? 'o' : c == '1' ? 'l' : std::tolower(c));
-    EXPECT_EQ(progress::read_code(" " + typed + "\n").progress, rich());
+    EXPECT_EQ(read(" " + typed + "\n").progress, carried(rich()));
     // A fresh player's code stays short enough to read aloud.
     EXPECT_LE(progress::export_code(Portable{}).size(), 48u);
 }
@@ -117,22 +131,22 @@ TEST(TransferCode, EverySingleCharacterTypoIsCaught) {
             if (s == code[i]) continue;
             std::string typo = code;
             typo[i] = s;
-            auto r = progress::read_code(typo);
+            auto r = read(typo);
             ASSERT_FALSE(r.progress) << "position " << i << " as " << s;
         }
         std::string dropped = code;
         dropped.erase(i, 1);
-        ASSERT_FALSE(progress::read_code(dropped).progress) << "dropped " << i;
+        ASSERT_FALSE(read(dropped).progress) << "dropped " << i;
         std::string doubled = code;
         doubled.insert(i, 1, code[i]);
-        ASSERT_FALSE(progress::read_code(doubled).progress) << "doubled " << i;
+        ASSERT_FALSE(read(doubled).progress) << "doubled " << i;
     }
 }
 
 TEST(TransferCode, CutCodesAreRefusedAsIncomplete) {
     std::string code = plain(progress::export_code(rich()));
     for (size_t n = 1; n < code.size(); ++n) {
-        auto r = progress::read_code(code.substr(0, n));
+        auto r = read(code.substr(0, n));
         ASSERT_FALSE(r.progress) << n;
         // Past the header a cut is told as one; a cut inside the check reads as a typo.
         if (n >= 8 && n + 8 < code.size()) {
@@ -147,9 +161,9 @@ TEST(TransferCode, RefusalsGiveTheirReason) {
         std::string text;
         CodeError error;
     };
-    std::vector<uint8_t> newer = {0xA7, 2, 3, 0, 1, 2, 3};
-    std::vector<uint8_t> junk_body = {0xA7, 1, 3, 0, 9, 9, 9};
-    std::vector<uint8_t> key_past_end = {0xA7, 1, 5, 0, 0, 1, 255, 1, 0};
+    std::vector<uint8_t> newer = {0xA7, 3, 3, 0, 1, 2, 3};
+    std::vector<uint8_t> junk_body = {0xA7, 2, 3, 0, 9, 9, 9};
+    std::vector<uint8_t> key_past_end = {0xA7, 2, 5, 0, 0, 1, 255, 1, 0};
     const std::vector<Case> cases = {
         {"", CodeError::Empty},
         {" - - ", CodeError::Empty},
@@ -162,7 +176,7 @@ TEST(TransferCode, RefusalsGiveTheirReason) {
         {std::string(7000, 'A'), CodeError::Foreign},
     };
     for (const Case& c : cases) {
-        auto r = progress::read_code(c.text);
+        auto r = read(c.text);
         EXPECT_FALSE(r.progress) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }
@@ -204,17 +218,33 @@ TEST_F(TransferMerge, TableOfBothSides) {
              EXPECT_EQ(s.count_guessed(), 4);
              EXPECT_EQ(r.players_added, 2);
          }},
-        {"coins the larger, either side", [](auto& s, auto&) { s.set_coins(300); },
-         [](Portable& p) { p.coins = 120; },
+        {"coins never raised: a code with more leaves them",
+         [](auto& s, auto&) { s.set_coins(40); }, [](Portable& p) { p.coins = 100; },
          [](auto& s, auto&, auto& r) {
-             EXPECT_EQ(s.coins(), 300);
-             EXPECT_EQ(r.coins_gained, 0);
+             EXPECT_EQ(s.coins(), 40);
+             EXPECT_EQ(r.coins_spent, 0);
+             EXPECT_FALSE(r.changed());
          }},
-        {"coins from the code when larger", [](auto& s, auto&) { s.set_coins(40); },
-         [](Portable& p) { p.coins = 120; },
+        {"coins the smaller: spent on the other device", [](auto& s, auto&) { s.set_coins(100); },
+         [](Portable& p) { p.coins = 30; },
          [](auto& s, auto&, auto& r) {
-             EXPECT_EQ(s.coins(), 120);
-             EXPECT_EQ(r.coins_gained, 80);
+             EXPECT_EQ(s.coins(), 30);
+             EXPECT_EQ(r.coins_spent, 70);
+         }},
+        {"a longer best streak alone is news, and saved",
+         [d0](auto&, auto& h) {
+             for (char m : std::string("SSSSS"))
+                 h.record_answer(d0, m == 'S', at(d0));
+         },
+         [d0](Portable& p) {
+             for (char m : std::string("SSSSS"))
+                 p.daily.record_answer(d0, m == 'S', at(d0));
+             p.daily.best_kept = 7;
+         },
+         [](auto&, auto& h, auto& r) {
+             EXPECT_EQ(h.best_streak(), 7);
+             EXPECT_EQ(r.best_streak, 7);
+             EXPECT_TRUE(r.changed());
          }},
         {"hints per player the larger",
          [](auto& s, auto&) {
@@ -312,11 +342,11 @@ TEST_F(TransferMerge, TableOfBothSides) {
         progress::DailyHistory h;
         c.here(s, h);
         Portable p;
-        p.coins = 0;
+        p.coins = 100;  // the fixture's balance: no coins spent elsewhere
         c.code(p);
-        auto read = progress::read_code(progress::export_code(p));
-        ASSERT_TRUE(read.progress);
-        auto report = progress::merge(s, h, *read.progress, languages);
+        auto back = read(progress::export_code(p));
+        ASSERT_TRUE(back.progress);
+        auto report = progress::merge(s, h, *back.progress, languages);
         c.check(s, h, report);
     }
 }
@@ -335,6 +365,274 @@ TEST_F(TransferMerge, PortableOfTheRecordCarriesItsProgress) {
     EXPECT_EQ(p.coins, 77);
     EXPECT_EQ(p.locale, "ar");
     EXPECT_EQ(p.daily, daily);
+}
+
+}  // namespace
+
+namespace {
+
+// A player of n dailies in a row from the first date: every guessed player, hints bought,
+// scores of every kind, and some dailies finished days after they were opened.
+Portable years_of_play(int n) {
+    std::mt19937 rng(static_cast<unsigned>(n));
+    Portable p;
+    for (int key = 10; key <= 339; ++key) {
+        p.guessed.insert(key);
+        if (key % 3 == 0) p.wrong_removed.insert(key);
+        if (key % 5 == 0) p.revealed[key] = 1 + key % 7;
+    }
+    p.coins = 0;
+    p.locale = "pt-BR";
+    for (int i = 0; i < n; ++i) {
+        progress::Day d = progress::kFirstDaily + i;
+        int late = i % 97 == 0 ? 5 : 0;  // an app left open for days
+        for (int k = 0; k < 5; ++k)
+            p.daily.record_answer(d, rng() % 3 != 0, {(d + late) * 86400 + 20 * 3600, 3600});
+    }
+    return p;
+}
+
+TEST(TransferCode, StaysBoundedAndScannableOverYearsOfDailies) {
+    struct Case {
+        int dailies;
+        size_t most_symbols;
+    };
+    // Ten years of dailies still fit the field, the QR code and a paste.
+    for (const Case& c : std::vector<Case>{{0, 330}, {60, 440}, {450, 680}, {3650, 2500}}) {
+        SCOPED_TRACE(c.dailies);
+        Portable p = years_of_play(c.dailies);
+        std::string code = progress::export_code(p);
+        EXPECT_LE(plain(code).size(), c.most_symbols);
+        EXPECT_LE(code.size(), progress::transfer::MAX_TEXT);
+        shell::QrModules qr = shell::qr_modules(plain(code));
+        EXPECT_GT(qr.width, 0);
+        EXPECT_LE(qr.width, 145);  // version 33 at most, with its quiet zone
+        progress::CodeLimits limits = kLimits;
+        limits.tomorrow = progress::kFirstDaily + c.dailies;
+        auto back = progress::read_code(code, limits);
+        ASSERT_TRUE(back.progress);
+        EXPECT_EQ(*back.progress, carried(p));
+        // Every date, its score and the streak come through; so do the latest answers in order.
+        const auto& h = back.progress->daily;
+        EXPECT_EQ(h.finished_count(), c.dailies);
+        EXPECT_EQ(h.score_counts(), p.daily.score_counts());
+        EXPECT_EQ(h.best_streak(), c.dailies);
+        for (int i = std::max(0, c.dailies - 60); i < c.dailies; ++i)
+            EXPECT_EQ(h.entry(progress::kFirstDaily + i)->marks,
+                      p.daily.entry(progress::kFirstDaily + i)->marks);
+        headless::MemoryFiles files;
+        headless::FixedDevice device;
+        headless::RecordingConsole console;
+        progress::SaveSystem save(files, device, console, fixtures::record());
+        progress::DailyHistory here;
+        auto report = progress::merge(save, here, *back.progress, {"pt-BR"});
+        EXPECT_EQ(report.dailies_added, c.dailies);
+        EXPECT_EQ(here.best_streak(), c.dailies);
+        EXPECT_EQ(save.count_guessed(), 330);
+    }
+}
+
+TEST(TransferCode, CarriesWhatStreaksNeedAndNoMore) {
+    using progress::Day;
+    const Day d0 = progress::kFirstDaily + 100;
+    progress::DailyHistory h;
+    auto finish = [&](Day d, progress::WallTime t, const char* marks) {
+        for (const char* m = marks; *m; ++m)
+            h.record_answer(d, *m == 'S', t);
+    };
+    // A night flight west to east over the date line skips d0 + 1: d0 and d0 + 2 are linked.
+    finish(d0, {d0 * 86400 + 80000, -10 * 3600}, "SMSMS");
+    finish(d0 + 2, {d0 * 86400 + 80000 + 30000, 14 * 3600}, "MMSSS");
+    // Finished a week late: its time helps nothing and does not block the code.
+    finish(d0 + 10, {(d0 + 17) * 86400, 0}, "SSSSM");
+    h.record_answer(d0 + 20, true, {(d0 + 20) * 86400, 0});
+    auto c = progress::carried_daily(h);
+    EXPECT_EQ(c.current_streak({(d0 + 2) * 86400 + 3600, 14 * 3600}), 2);
+    EXPECT_EQ(c.entry(d0)->finished_at, h.entry(d0)->finished_at);
+    EXPECT_EQ(c.entry(d0 + 2)->finished_at, h.entry(d0 + 2)->finished_at);
+    EXPECT_FALSE(c.entry(d0 + 10)->finished_at);
+    EXPECT_EQ(c.entry(d0 + 10)->marks, "SSSSM");
+    EXPECT_EQ(c.entry(d0 + 20)->marks, "S");
+    EXPECT_EQ(c.best_streak(), 2);
+    progress::CodeLimits limits = kLimits;
+    Portable p;
+    p.daily = h;
+    EXPECT_EQ(progress::read_code(progress::export_code(p), limits).progress->daily, c);
+}
+
+// Version 1 bytes of a code holding only a daily history of one date, finished `into`
+// seconds after its midnight.
+std::vector<uint8_t> version_1(progress::Day d, int64_t into) {
+    std::vector<uint8_t> body;
+    auto varint = [&](uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            body.push_back(static_cast<uint8_t>(v | 0x80));
+        body.push_back(static_cast<uint8_t>(v));
+    };
+    auto zigzag = [&](int64_t v) {
+        varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+    };
+    for (int set = 0; set < 2; ++set) {
+        body.push_back(0);  // runs: one run of 330 absent keys
+        varint(1);
+        varint(330);
+    }
+    varint(0);   // no letters revealed
+    varint(60);  // coins
+    varint(0);   // no language
+    varint(1);   // best streak
+    varint(1);   // one date
+    zigzag(d - progress::day_from_civil(2020, 1, 1));
+    body.push_back(5 << 5 | 0x0B);  // SSMSM
+    body.push_back(1);
+    zigzag(into);
+    zigzag(60);
+    std::vector<uint8_t> all = {0xA7, 1, static_cast<uint8_t>(body.size()), 0};
+    all.insert(all.end(), body.begin(), body.end());
+    return all;
+}
+
+TEST(TransferCode, OlderCodesStillImport) {
+    const progress::Day d = progress::kFirstDaily + 300;
+    for (int64_t into : {int64_t{40000}, int64_t{9 * 86400}}) {
+        SCOPED_TRACE(into);
+        auto r = read(code_of(version_1(d, into)));
+        ASSERT_TRUE(r.progress);
+        EXPECT_EQ(r.progress->coins, 60);
+        const progress::DailyEntry* e = r.progress->daily.entry(d);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->marks, "SSMSM");
+        // A finish days after the date is left out, not a reason to refuse the code.
+        EXPECT_EQ(e->finished_at.has_value(), into < 3 * 86400);
+    }
+}
+
+TEST(TransferCode, ForgedAndOddCodes) {
+    using progress::Day;
+    const Day tomorrow = kLimits.tomorrow;
+    Portable good = years_of_play(30);
+    good.coins = 40;
+    const std::string code = progress::export_code(good);
+    struct Case {
+        const char* what;
+        std::function<std::string()> text;
+        std::optional<CodeError> error;  // none: read as `good`
+    };
+    auto forged = [&](std::function<void(Portable&)> change) {
+        return [=] {
+            Portable p = good;
+            change(p);
+            return progress::export_code(p);
+        };
+    };
+    auto typed = [&](const std::string& sep) {
+        return [=] {
+            std::string out;
+            for (size_t i = 0; i < code.size(); ++i)
+                out += code[i] == ' ' ? sep : std::string(1, code[i]);
+            return out;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"coins past the starting balance", forged([](Portable& p) { p.coins = 2147483647; }),
+         CodeError::Invalid},
+        {"one coin past it", forged([](Portable& p) { p.coins = 101; }), CodeError::Invalid},
+        {"a best streak of a million", forged([](Portable& p) { p.daily.best_kept = 1000000; }),
+         CodeError::Invalid},
+        {"a best streak longer than the dates since the first daily", forged([&](Portable& p) {
+             p.daily.best_kept = static_cast<int>(tomorrow - progress::kFirstDaily + 2);
+         }),
+         CodeError::Invalid},
+        {"a date after tomorrow", forged([&](Portable& p) {
+             p.daily.record_answer(tomorrow + 1, true, {0, 0});
+         }),
+         CodeError::Future},
+        {"a finished date after tomorrow", forged([&](Portable& p) {
+             for (int k = 0; k < 5; ++k)
+                 p.daily.record_answer(tomorrow + 400, true, {0, 0});
+         }),
+         CodeError::Future},
+        {"a date past year 9999", forged([](Portable& p) {
+             for (int k = 0; k < 5; ++k)
+                 p.daily.record_answer(progress::day_from_civil(10000, 1, 3), true, {0, 0});
+         }),
+         CodeError::Invalid},
+        {"a date before the first daily", forged([](Portable& p) {
+             for (int k = 0; k < 5; ++k)
+                 p.daily.record_answer(progress::kFirstDaily - 1, true, {0, 0});
+         }),
+         CodeError::Invalid},
+        {"a version 1 date past 9999", [] { return code_of(version_1(3000000, 0)); },
+         CodeError::Invalid},
+        {"tomorrow itself is fine (a zone ahead)", forged([&](Portable& p) {
+             p.daily.record_answer(tomorrow, true, {0, 0});
+         }),
+         std::nullopt},
+        {"no-break spaces", typed("\u00A0"), std::nullopt},
+        {"zero-width spaces", typed("\u200B"), std::nullopt},
+        {"ideographic spaces", typed("\u3000"), std::nullopt},
+        {"dots", typed("."), std::nullopt},
+        {"right-to-left marks", typed("\u200F"), std::nullopt},
+        {"en dashes", typed("\u2013"), std::nullopt},
+        {"a byte order mark first", [&] { return "\uFEFF" + code; }, std::nullopt},
+        {"full-width letters and digits",
+         [&] {
+             std::string out;
+             for (char ch : code) {
+                 if (ch == ' ') {
+                     out += "\u3000";
+                 } else {
+                     // U+FF10 + (ch - '0') and U+FF21 + (ch - 'A'), as UTF-8.
+                     int cp = ch <= '9' ? 0xFF10 + (ch - '0') : 0xFF41 + (ch - 'A');
+                     out += static_cast<char>(0xE0 | (cp >> 12));
+                     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                     out += static_cast<char>(0x80 | (cp & 0x3F));
+                 }
+             }
+             return out;
+         },
+         std::nullopt},
+        {"another mark inside is a typo",
+         [&] { return code.substr(0, 10) + "\u00E9" + code.substr(10); }, CodeError::Mistyped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = read(c.text());
+        if (c.error) {
+            EXPECT_FALSE(r.progress);
+            EXPECT_EQ(r.error, *c.error);
+        } else {
+            ASSERT_TRUE(r.progress);
+            if (std::string(c.what).find("tomorrow") == std::string::npos) {
+                EXPECT_EQ(*r.progress, carried(good));
+            }
+        }
+    }
+    EXPECT_STREQ(progress::reason_key(CodeError::Future), "transfer.error_future");
+}
+
+TEST_F(TransferMerge, OwnOlderCodeNeverRefillsCoinsAndASecondImportChangesNothing) {
+    save.set_coins(100);
+    std::string old_code = progress::export_code(progress::portable_of(save, daily));
+    save.set_coins(0);  // spent on hints since
+    for (int time = 0; time < 2; ++time) {
+        auto r = read(old_code);
+        ASSERT_TRUE(r.progress);
+        auto report = progress::merge(save, daily, *r.progress, languages);
+        EXPECT_FALSE(report.changed());
+        EXPECT_EQ(save.coins(), 0);
+    }
+    // Spent on the other device: this one goes down to it, once.
+    Portable other = progress::portable_of(save, daily);
+    save.set_coins(80);
+    EXPECT_EQ(progress::merge(save, daily, other, languages).coins_spent, 80);
+    EXPECT_FALSE(progress::merge(save, daily, other, languages).changed());
+    EXPECT_EQ(save.coins(), 0);
+}
+
+TEST_F(TransferMerge, ABalanceRaisedByAnOlderImportIsNotPassedOn) {
+    save.set_coins(5000);
+    EXPECT_EQ(progress::portable_of(save, daily).coins, 100);
 }
 
 }  // namespace
