@@ -23,11 +23,6 @@ ui::Control& descendant(ui::Control& parent, std::string_view name) {
                              std::string(name));
 }
 
-void replace_all(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
 
 }  // namespace
 
@@ -73,7 +68,7 @@ void MainMenu::mark_locked(ui::Control& button) {
     if (ui::Control* icon = made->find("LockIcon")) icon->name = button.name + "LockIcon";
     if (ui::Control* need = made->find("LockNeed")) {
         need->name = button.name + "LockNeed";
-        need->text = std::to_string(services_.rules.modes_gate);
+        need->text = services_.translator.number(services_.rules.modes_gate);
         need->translate = false;
     }
     button.add(std::move(made));
@@ -217,10 +212,10 @@ void MainMenu::gate(const std::string& mode_screen) {
         services_.change_screen(mode_screen);
         return;
     }
-    std::string text = services_.translator.tr("menu.info");
-    replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
-    replace_all(text, "{count}", std::to_string(guessed_count_));
-    info_label_->text = text;
+    // The gate's number comes first: it picks the plural form ("Guess 80 players").
+    info_label_->text = "menu.info";
+    info_label_->translate = true;
+    info_label_->text_args = {{"need", services_.rules.modes_gate}, {"count", guessed_count_}};
     set_spacer("spacer_panel");
     show_buttons(*pressed_play_, *info_, false);
 }
