@@ -23,7 +23,6 @@ ui::Control& descendant(ui::Control& parent, std::string_view name) {
                              std::string(name));
 }
 
-
 }  // namespace
 
 void MainMenu::open() {

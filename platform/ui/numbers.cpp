@@ -41,8 +41,8 @@ std::string grouped(const LocaleTable& t, const std::string& digits) {
     int size = static_cast<int>(digits.size());
     if (t.group_size <= 0 || size < t.group_size + t.min_grouping_digits) return digits;
     std::vector<int> cuts;  // positions, from the right, where a mark goes
-    for (int at = t.group_size; at < size;
-         at += t.second_group_size > 0 ? t.second_group_size : t.group_size)
+    for (int at = t.group_size;
+         at<size; at += t.second_group_size> 0 ? t.second_group_size : t.group_size)
         cuts.push_back(at);
     std::string out;
     for (int i = 0; i < size; ++i) {

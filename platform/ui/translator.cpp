@@ -1,9 +1,9 @@
 #include "platform/ui/translator.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fmt/args.h>
 #include <fmt/format.h>
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 namespace ui {
