@@ -16,7 +16,7 @@ constexpr bool in(long long v, long long low, long long high) {
 Plural plural_en(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long v = 0;
-    if (((n == 1) && (v == 0))) return Plural::One;
+    if (n == 1 && v == 0) return Plural::One;
     return Plural::Other;
 }
 
@@ -24,8 +24,8 @@ Plural plural_en(long long n) {
 Plural plural_it(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long e = 0, v = 0;
-    if (((n == 1) && (v == 0))) return Plural::One;
-    if (((e == 0) && !(n == 0) && (n % 1000000 == 0) && (v == 0)) || (!(in(e, 0, 5)))) return Plural::Many;
+    if (n == 1 && v == 0) return Plural::One;
+    if ((e == 0 && !(n == 0) && n % 1000000 == 0 && v == 0) || !(in(e, 0, 5))) return Plural::Many;
     return Plural::Other;
 }
 
@@ -33,8 +33,8 @@ Plural plural_it(long long n) {
 Plural plural_es(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long e = 0, v = 0;
-    if (((n == 1))) return Plural::One;
-    if (((e == 0) && !(n == 0) && (n % 1000000 == 0) && (v == 0)) || (!(in(e, 0, 5)))) return Plural::Many;
+    if (n == 1) return Plural::One;
+    if ((e == 0 && !(n == 0) && n % 1000000 == 0 && v == 0) || !(in(e, 0, 5))) return Plural::Many;
     return Plural::Other;
 }
 
@@ -42,8 +42,8 @@ Plural plural_es(long long n) {
 Plural plural_pt(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long e = 0, v = 0;
-    if (((in(n, 0, 1)))) return Plural::One;
-    if (((e == 0) && !(n == 0) && (n % 1000000 == 0) && (v == 0)) || (!(in(e, 0, 5)))) return Plural::Many;
+    if (in(n, 0, 1)) return Plural::One;
+    if ((e == 0 && !(n == 0) && n % 1000000 == 0 && v == 0) || !(in(e, 0, 5))) return Plural::Many;
     return Plural::Other;
 }
 
@@ -51,8 +51,8 @@ Plural plural_pt(long long n) {
 Plural plural_fr(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long e = 0, v = 0;
-    if (((n == 0 || n == 1))) return Plural::One;
-    if (((e == 0) && !(n == 0) && (n % 1000000 == 0) && (v == 0)) || (!(in(e, 0, 5)))) return Plural::Many;
+    if ((n == 0 || n == 1)) return Plural::One;
+    if ((e == 0 && !(n == 0) && n % 1000000 == 0 && v == 0) || !(in(e, 0, 5))) return Plural::Many;
     return Plural::Other;
 }
 
@@ -60,7 +60,7 @@ Plural plural_fr(long long n) {
 Plural plural_de(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long v = 0;
-    if (((n == 1) && (v == 0))) return Plural::One;
+    if (n == 1 && v == 0) return Plural::One;
     return Plural::Other;
 }
 
@@ -68,7 +68,7 @@ Plural plural_de(long long n) {
 Plural plural_nl(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long v = 0;
-    if (((n == 1) && (v == 0))) return Plural::One;
+    if (n == 1 && v == 0) return Plural::One;
     return Plural::Other;
 }
 
@@ -76,34 +76,34 @@ Plural plural_nl(long long n) {
 Plural plural_ru(long long n) {
     n = n < 0 ? -n : n;
     [[maybe_unused]] const long long v = 0;
-    if (((v == 0) && (n % 10 == 1) && !(n % 100 == 11))) return Plural::One;
-    if (((v == 0) && (in(n % 10, 2, 4)) && !(in(n % 100, 12, 14)))) return Plural::Few;
-    if (((v == 0) && (n % 10 == 0)) || ((v == 0) && (in(n % 10, 5, 9))) || ((v == 0) && (in(n % 100, 11, 14)))) return Plural::Many;
+    if (v == 0 && n % 10 == 1 && !(n % 100 == 11)) return Plural::One;
+    if (v == 0 && in(n % 10, 2, 4) && !(in(n % 100, 12, 14))) return Plural::Few;
+    if ((v == 0 && n % 10 == 0) || (v == 0 && in(n % 10, 5, 9)) || (v == 0 && in(n % 100, 11, 14))) return Plural::Many;
     return Plural::Other;
 }
 
 // ar: zero n = 0; one n = 1; two n = 2; few n % 100 = 3..10; many n % 100 = 11..99; other (rest)
 Plural plural_ar(long long n) {
     n = n < 0 ? -n : n;
-    if (((n == 0))) return Plural::Zero;
-    if (((n == 1))) return Plural::One;
-    if (((n == 2))) return Plural::Two;
-    if (((in(n % 100, 3, 10)))) return Plural::Few;
-    if (((in(n % 100, 11, 99)))) return Plural::Many;
+    if (n == 0) return Plural::Zero;
+    if (n == 1) return Plural::One;
+    if (n == 2) return Plural::Two;
+    if (in(n % 100, 3, 10)) return Plural::Few;
+    if (in(n % 100, 11, 99)) return Plural::Many;
     return Plural::Other;
 }
 
 // hi: one i = 0 or n = 1; other (rest)
 Plural plural_hi(long long n) {
     n = n < 0 ? -n : n;
-    if (((n == 0)) || ((n == 1))) return Plural::One;
+    if (n == 0 || n == 1) return Plural::One;
     return Plural::Other;
 }
 
 // bn: one i = 0 or n = 1; other (rest)
 Plural plural_bn(long long n) {
     n = n < 0 ? -n : n;
-    if (((n == 0)) || ((n == 1))) return Plural::One;
+    if (n == 0 || n == 1) return Plural::One;
     return Plural::Other;
 }
 

@@ -54,7 +54,9 @@ def relation(text):
         else:
             tests.append(f"{value} == {int(part)}")
     joined = " || ".join(tests)
-    return f"!({joined})" if op == "!=" else f"({joined})"
+    if op == "!=":
+        return f"!({joined})"
+    return f"({joined})" if len(tests) > 1 else joined
 
 
 def condition(rule):
@@ -65,7 +67,10 @@ def condition(rule):
     for alternative in rule.split(" or "):
         ands = [relation(r) for r in alternative.split(" and ")]
         ors.append(" && ".join(ands))
-    return " || ".join(f"({o})" for o in ors)
+    if len(ors) == 1:
+        return ors[0]
+    # Parentheses only where && stands inside ||, as the compilers ask.
+    return " || ".join(f"({o})" if " && " in o else o for o in ors)
 
 
 def plural_rules(cldr, codes):
