@@ -172,6 +172,7 @@ TEST(CaptionsFromTheRules, RetunedPricesGateAndTargetShowInEveryLanguage) {
         EXPECT_FALSE(has_number(g.shown("MettiUna"), "10"));
 
         g.open("MainMenu");
+        EXPECT_EQ(g.shown("Random10LockNeed"), "21");
         // 15 guessed of the 21 the gate asks for: the info panel tells both.
         g.app.press(g.app.screen()->get("Play"));
         g.app.press(g.app.screen()->get("Random10"));
