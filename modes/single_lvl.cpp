@@ -10,7 +10,9 @@ void SingleLvl::open() {
     // A pack that cannot be mounted only leaves the portraits empty.
     assets.mount("pg.zip");
     lvl_ = services_.global.chosen_level;
-    get("Lvl").text = "LVL " + std::to_string(lvl_);
+    ui::Control& title = get("Lvl");
+    title.text = "level.title";
+    title.text_args = {{"n", lvl_}};
     get("Loading").visible = false;
     for (int i = 0; i < 10; ++i) {
         ui::Control& button = get(std::to_string(i));

@@ -37,9 +37,9 @@ std::string percentage_text(double rounded) {
     return s;
 }
 
-std::string score_text(int guessed, int asked) {
+std::string score_text(int guessed, int asked, const ui::LocaleTable& numbers) {
     return std::to_string(guessed) + "/" + std::to_string(asked) + "=" +
-           percentage_text(percentage(guessed, asked)) + "%";
+           ui::format_percent(numbers, percentage(guessed, asked), 2);
 }
 
 bool beats_the_game(const shell::TimeAttackRules& rules, int guessed, int asked) {
@@ -74,6 +74,9 @@ void TimeAttack::open() {
                      "ScoreCaption", "BeatTitle", "BeatText", "HomeButton", "Button"});
     get("Results").visible = false;
     get("BeatGame").visible = false;
+    // The target is a rule: the words show the percentage the rules ask for.
+    get("BeatText").text_args = {
+        {"percent", services_.translator.percent(services_.rules.time_attack.beat_percentage, 2)}};
     clock_colour_ = get("CounterLabel").style.fg;
     show_time();
 
@@ -173,7 +176,7 @@ void TimeAttack::show_results_alone() {
 void TimeAttack::game_over() {
     show_results_alone();
     ui::Control& score = get("Percentage");
-    score.text = score_text(guessed_count_, asked());
+    score.text = score_text(guessed_count_, asked(), services_.translator.numbers());
     score.translate = false;
 
     ui::Control& grid = get("ScrollCont");

@@ -8,6 +8,7 @@
 
 #include "modes/run_screen.h"
 #include "platform/services.h"
+#include "platform/ui/locale_tables.h"
 #include "platform/ui/timers.h"
 #include "shell/rules.h"
 
@@ -20,8 +21,9 @@ std::vector<int> time_attack_list(const std::vector<int>& guessed_keys, platform
 double percentage(int guessed, int asked);
 // The rounded value with at most two decimals and no trailing zeros or point: "66.67", "80".
 std::string percentage_text(double rounded);
-// "<guessed>/<asked>=<percentage>%".
-std::string score_text(int guessed, int asked);
+// "<guessed>/<asked>=<percentage>%", the percentage in the language's marks ("2/3=66,67 %").
+std::string score_text(int guessed, int asked,
+                       const ui::LocaleTable& numbers = ui::locale_table("en"));
 // Whether a finished run with `guessed` of `asked` right beats the game: the rounded
 // percentage at least the rules' target.
 bool beats_the_game(const shell::TimeAttackRules& rules, int guessed, int asked);

@@ -28,6 +28,9 @@ void Hints::open() {
     screen_.on_pressed("MettiUna", [this] { _on_MettiUna_pressed(); });
     board_.variant.action_buttons = {"TogliSbagliate", "MettiUna"};
     board_.variant.build = [this] { build(); };
+    // The captions show the prices of the rules, so a retuned price is the one on the button.
+    screen_.get("TogliSbagliate").text_args = {{"price", prices_.remove_wrong_price}};
+    screen_.get("MettiUna").text_args = {{"price", prices_.reveal_letter_price}};
     remove_fg_ = screen_.get("TogliSbagliate").style.fg;
     reveal_fg_ = screen_.get("MettiUna").style.fg;
     auto warning = ui::parse_color(screen_.setting_text("short_of_coins", ""));

@@ -164,7 +164,7 @@ void App::layout_now() {
 std::string App::shown_text(const ui::Control& c) const {
     if (c.kind == ui::Kind::TextField)
         return c.text.empty() && !c.placeholder.empty() ? translator_.tr(c.placeholder) : c.text;
-    return c.translate ? translator_.tr(c.text) : c.text;
+    return c.translate ? translator_.tr(c.text, c.text_args) : c.text;
 }
 
 bool App::press(ui::Control& c) {

@@ -23,12 +23,6 @@ ui::Control& descendant(ui::Control& parent, std::string_view name) {
                              std::string(name));
 }
 
-void replace_all(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
 }  // namespace
 
 void MainMenu::open() {
@@ -73,7 +67,7 @@ void MainMenu::mark_locked(ui::Control& button) {
     if (ui::Control* icon = made->find("LockIcon")) icon->name = button.name + "LockIcon";
     if (ui::Control* need = made->find("LockNeed")) {
         need->name = button.name + "LockNeed";
-        need->text = std::to_string(services_.rules.modes_gate);
+        need->text = services_.translator.number(services_.rules.modes_gate);
         need->translate = false;
     }
     button.add(std::move(made));
@@ -220,10 +214,10 @@ void MainMenu::gate(const std::string& mode_screen) {
         services_.change_screen(mode_screen);
         return;
     }
-    std::string text = services_.translator.tr("menu.info");
-    replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
-    replace_all(text, "{count}", std::to_string(guessed_count_));
-    info_label_->text = text;
+    // The gate's number comes first: it picks the plural form ("Guess 80 players").
+    info_label_->text = "menu.info";
+    info_label_->translate = true;
+    info_label_->text_args = {{"need", services_.rules.modes_gate}, {"count", guessed_count_}};
     set_spacer("spacer_panel");
     show_buttons(*pressed_play_, *info_, false);
 }
@@ -309,8 +303,11 @@ void MainMenu::_on_TransferBack_pressed() {
 }
 
 void MainMenu::_on_Terms_pressed() {
-    if (open_page(services_.platform.browser, services_.platform.console, services_.platform.assets,
-                  setting_text("terms_page", ""), setting_text("terms_url", "")))
+    const auto& assets = services_.platform.assets;
+    std::string page =
+        page_in_language(assets, setting_text("terms_page", ""), services_.translator.language());
+    if (open_page(services_.platform.browser, services_.platform.console, assets, page,
+                  setting_text("terms_url", "")))
         show_browser_note(*this);
 }
 

@@ -45,11 +45,7 @@ std::string SaveNotice::message(const progress::SaveHealth& news,
                                 const progress::SaveHealth& other) const {
     const progress::SaveHealth& h = news.failing() ? news : other;
     if (!h.failing()) return translator_.tr("save.again");
-    std::string text = translator_.tr("save.failed");
-    std::string reason = translator_.tr(save_problem_key(h.problem));
-    size_t at = text.find("{reason}");
-    if (at != std::string::npos) text.replace(at, 8, reason);
-    return text;
+    return translator_.tr("save.failed", {{"reason", translator_.tr(save_problem_key(h.problem))}});
 }
 
 void SaveNotice::update(ui::Screen* screen, int64_t now_us) {

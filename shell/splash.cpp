@@ -23,8 +23,11 @@ void Splash::open() {
 }
 
 void Splash::_on_Terms_pressed() {
-    if (open_page(services_.platform.browser, services_.platform.console, services_.platform.assets,
-                  setting_text("terms_page", ""), setting_text("terms_url", "")))
+    const auto& assets = services_.platform.assets;
+    std::string page =
+        page_in_language(assets, setting_text("terms_page", ""), services_.translator.language());
+    if (open_page(services_.platform.browser, services_.platform.console, assets, page,
+                  setting_text("terms_url", "")))
         show_browser_note(*this);
 }
 

@@ -8,16 +8,6 @@
 
 namespace shell {
 
-namespace {
-
-void replace_all(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
-}  // namespace
-
 TransferPanel::TransferPanel(Services& services, ui::Screen& screen)
     : services_(services), screen_(screen) {}
 
@@ -134,8 +124,7 @@ std::string TransferPanel::done_text(const progress::MergeReport& r) const {
     std::string out;
     auto part = [&](const std::string& key, int n) {
         if (!n) return;
-        std::string t = tr.tr(n == 1 ? key + "_one" : key);
-        replace_all(t, "{n}", std::to_string(n));
+        std::string t = tr.tr(key, {{"count", n}});
         out += (out.empty() ? "" : " · ") + t;
     };
     part("transfer.players_added", r.players_added);

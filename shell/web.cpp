@@ -79,6 +79,17 @@ bool is_own_page(std::string_view page) {
     });
 }
 
+std::string page_in_language(const platform::Assets& assets, const std::string& page,
+                             const std::string& language) {
+    size_t dot = page.rfind('.');
+    bool plain = !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c));
+    });
+    if (dot == std::string::npos || !plain || language == "en") return page;
+    std::string translated = page.substr(0, dot) + "." + language + page.substr(dot);
+    return assets.file_url(translated) ? translated : page;
+}
+
 bool open_page(platform::Browser& browser, platform::Console& console,
                const platform::Assets& assets, const std::string& page, const std::string& url) {
     if (is_own_page(page)) {

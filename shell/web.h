@@ -21,6 +21,10 @@ bool is_own_page(std::string_view page);
 // a file the browser can show, else the web address `url`.
 bool open_page(platform::Browser& browser, platform::Console& console,
                const platform::Assets& assets, const std::string& page, const std::string& url);
+// The page of the language in use for one of the game's own pages: assets/terms.<code>.html
+// for assets/terms.html, where this build can show it, else the page itself.
+std::string page_in_language(const platform::Assets& assets, const std::string& page,
+                             const std::string& language);
 // The short "opening in your browser" note of a screen whose layout has one.
 void show_browser_note(ui::Screen& screen);
 

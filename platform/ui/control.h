@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/text_args.h"
+
 namespace ui {
 
 enum class Kind {
@@ -142,6 +144,7 @@ class Control {
     // Content.
     std::string text;
     bool translate = true;  // text is looked up in the translation table when shown
+    TextArgs text_args;     // the named values the translated text is filled with
     std::shared_ptr<Font> font;
     std::string image;  // "assets/pics/x.webp" or "pg.zip:100.webp"; "" = none
     bool image_keep_aspect = true;

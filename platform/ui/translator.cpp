@@ -1,5 +1,7 @@
 #include "platform/ui/translator.h"
 
+#include <fmt/args.h>
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -85,14 +87,60 @@ const std::map<std::string, std::string>* Translator::table(const std::string& c
     return &t;
 }
 
+const std::string* Translator::find(const std::string& key, const long long* count) const {
+    for (const std::string* code : {&language_, static_cast<const std::string*>(nullptr)}) {
+        const std::string& lang = code ? *code : std::string("en");
+        const auto* t = table(lang);
+        if (auto it = t->find(key); it != t->end()) return &it->second;
+        if (!count) continue;
+        std::string form = key + "." + std::string(plural_name(locale_table(lang).plural(*count)));
+        if (auto it = t->find(form); it != t->end()) return &it->second;
+        if (auto it = t->find(key + ".other"); it != t->end()) return &it->second;
+    }
+    return nullptr;
+}
+
 std::string Translator::tr(const std::string& key) const {
     if (key.empty()) return key;
-    for (const std::string* code : {&language_, static_cast<const std::string*>(nullptr)}) {
-        const auto* t = table(code ? *code : std::string("en"));
-        auto it = t->find(key);
-        if (it != t->end()) return it->second;
+    const std::string* text = find(key, nullptr);
+    return text ? *text : key;
+}
+
+std::string Translator::tr(const std::string& key, const TextArgs& args) const {
+    if (args.empty()) return tr(key);
+    const long long* count = nullptr;
+    for (const auto& a : args)
+        if (const long long* n = std::get_if<long long>(&a.value)) {
+            count = n;
+            break;
+        }
+    const std::string* text = key.empty() ? nullptr : find(key, count);
+    if (!text) return key;
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const auto& a : args) {
+        std::string shown = std::holds_alternative<long long>(a.value)
+                                ? number(std::get<long long>(a.value))
+                                : std::get<std::string>(a.value);
+        store.push_back(fmt::arg(a.name.c_str(), shown));
     }
-    return key;
+    try {
+        return fmt::vformat(*text, store);
+    } catch (const fmt::format_error&) {
+        // A translation with a field the caller does not give: shown unfilled, never lost.
+        return *text;
+    }
+}
+
+std::string Translator::number(long long value) const {
+    return format_number(numbers(), static_cast<double>(value), 0);
+}
+
+std::string Translator::decimal(double value, int max_decimals) const {
+    return format_number(numbers(), value, max_decimals);
+}
+
+std::string Translator::percent(double value, int max_decimals) const {
+    return format_percent(numbers(), value, max_decimals);
 }
 
 }  // namespace ui

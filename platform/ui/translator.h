@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/ui/locale_tables.h"
+#include "platform/ui/text_args.h"
 
 namespace ui {
 
@@ -20,6 +22,18 @@ class Translator {
     const std::string& language() const { return language_; }
     // The text for key, or key itself when no table has it (names, numbers).
     std::string tr(const std::string& key) const;
+    // The text for key with its named fields ("{price}") filled from args. A text written
+    // per plural form ("key.one", "key.other", …) takes the form the language's rule picks
+    // for the first whole number among args.
+    std::string tr(const std::string& key, const TextArgs& args) const;
+    // The language's plural rule and number symbols.
+    const LocaleTable& numbers() const { return locale_table(language_); }
+    // A whole number with the language's group marks.
+    std::string number(long long value) const;
+    // A number to at most max_decimals places, trailing zeros dropped, in the language's marks.
+    std::string decimal(double value, int max_decimals) const;
+    // The same as a percentage, with the language's sign and spacing ("77,78 %").
+    std::string percent(double value, int max_decimals) const;
     // Codes with a table, from assets/translations/languages.json.
     const std::vector<std::string>& offered() const { return offered_; }
     // Languages written in a script that only the face chosen for their exact code shows
@@ -31,6 +45,8 @@ class Translator {
 
   private:
     const std::map<std::string, std::string>* table(const std::string& code) const;
+    // The raw text for key in the language in use, else English; the plural form for count.
+    const std::string* find(const std::string& key, const long long* count) const;
     std::string resolve(const std::string& code) const;
     const platform::Assets& assets_;
     std::vector<std::string> preferred_;
@@ -40,5 +56,9 @@ class Translator {
     std::string locale_, language_ = "en";
     mutable std::map<std::string, std::map<std::string, std::string>> tables_;
 };
+
+// A number as the table writes it, to at most max_decimals places, trailing zeros dropped.
+std::string format_number(const LocaleTable& table, double value, int max_decimals);
+std::string format_percent(const LocaleTable& table, double value, int max_decimals);
 
 }  // namespace ui

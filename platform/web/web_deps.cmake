@@ -46,6 +46,14 @@ if(NOT EXISTS ${QUIZ_WEB_INCLUDE}/utf8cpp)
 endif()
 add_library(utf8cpp INTERFACE)
 target_include_directories(utf8cpp SYSTEM INTERFACE ${QUIZ_WEB_INCLUDE}/utf8cpp)
+# libfmt is used header-only here: Debian's headers, compiled into the game's own sources.
+if(NOT EXISTS ${QUIZ_WEB_INCLUDE}/fmt)
+  file(CREATE_LINK /usr/include/fmt ${QUIZ_WEB_INCLUDE}/fmt SYMBOLIC)
+endif()
+add_library(fmt_header_only INTERFACE)
+target_include_directories(fmt_header_only SYSTEM INTERFACE ${QUIZ_WEB_INCLUDE})
+target_compile_definitions(fmt_header_only INTERFACE FMT_HEADER_ONLY)
+add_library(fmt::fmt ALIAS fmt_header_only)
 
 # The game throws where a layout names a missing control and catches what it can mend.
 add_compile_options(-fexceptions)

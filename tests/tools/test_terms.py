@@ -2,6 +2,7 @@
 """The shipped terms page is what the terms tool makes of docs/terms.md, and
 the tool renders its small Markdown right or refuses it."""
 
+import json
 import pathlib
 import subprocess
 import sys
@@ -16,12 +17,25 @@ import make_terms  # noqa: E402
 
 
 class TermsTest(unittest.TestCase):
-    def test_shipped_page_is_rebuilt_from_the_source(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            out = pathlib.Path(tmp) / "terms.html"
-            subprocess.run([sys.executable, str(TOOL), str(ROOT / "docs" / "terms.md"), str(out)],
-                           check=True, capture_output=True)
-            self.assertEqual(out.read_bytes(), (ROOT / "assets" / "terms.html").read_bytes())
+    def test_shipped_pages_are_rebuilt_from_their_sources(self):
+        for source, shipped in make_terms.pages():
+            with self.subTest(source=source.name), tempfile.TemporaryDirectory() as tmp:
+                out = pathlib.Path(tmp) / shipped.name
+                subprocess.run([sys.executable, str(TOOL), str(source), str(out)],
+                               check=True, capture_output=True)
+                self.assertEqual(out.read_bytes(), shipped.read_bytes())
+
+    def test_every_offered_language_has_its_terms(self):
+        offered = json.loads(make_terms.LANGUAGES.read_text(encoding="utf-8"))["offered"]
+        have = {make_terms.language_of(source) for source, _ in make_terms.pages()}
+        self.assertEqual(sorted(have), sorted(offered))
+        # Each translation has the English page's shape: the same headings and items.
+        def shape(source):
+            return [kind for kind, _ in make_terms.blocks(source.read_text(encoding="utf-8"))]
+        english = shape(make_terms.SOURCE)
+        for source, _ in make_terms.pages():
+            with self.subTest(source=source.name):
+                self.assertEqual(shape(source), english)
 
     def test_rendering(self):
         cases = [  # source, what the body holds

@@ -60,6 +60,18 @@ def drawn_texts(table):
     return [(key, PLACEHOLDER.sub("", text)) for key, text in table.items()] + [("digits", DIGITS)]
 
 
+PLURAL_FORM = re.compile(r"^(.*)\.(zero|one|two|few|many|other)$")
+
+
+def texts_by_key(table):
+    """The texts of a table by key, the forms of a plural text under their common key."""
+    out = {}
+    for key, text in table.items():
+        m = PLURAL_FORM.match(key)
+        out.setdefault(m.group(1) if m else key, []).append(text)
+    return out
+
+
 def describe(missing):
     return ", ".join("U+%04X %s (%s)" % (ord(ch), ch, ", ".join(where)) for ch, where in sorted(missing.items()))
 
@@ -82,17 +94,24 @@ class Tables(unittest.TestCase):
             self.assertIn(code, OFFERED, code)
 
     def test_every_table_has_every_english_key_with_its_placeholders(self):
+        # A text written per plural form counts as one key here; its forms are checked
+        # against the language's plural categories by the unit test of the tables.
+        english = texts_by_key(EN)
         for code in OFFERED:
             table = read_json("assets", "translations", code + ".json")
             with self.subTest(code=code):
-                missing = sorted(set(EN) - set(table))
-                self.assertEqual(missing, [], "%s.json lacks keys" % code)
-                stale = sorted(set(table) - set(EN))
-                self.assertEqual(stale, [], "%s.json has keys that en.json no longer has" % code)
                 for key, text in table.items():
                     self.assertIsInstance(text, str, key)
                     self.assertNotEqual(text.strip(), "", "%s: %s is empty" % (code, key))
-                    self.assertEqual(sorted(PLACEHOLDER.findall(text)), sorted(PLACEHOLDER.findall(EN[key])),
+                own = texts_by_key(table)
+                missing = sorted(set(english) - set(own))
+                self.assertEqual(missing, [], "%s.json lacks keys" % code)
+                stale = sorted(set(own) - set(english))
+                self.assertEqual(stale, [], "%s.json has keys that en.json no longer has" % code)
+                for key, texts in own.items():
+                    if len(texts) > 1 or len(english[key]) > 1:
+                        continue
+                    self.assertEqual(sorted(PLACEHOLDER.findall(texts[0])), sorted(PLACEHOLDER.findall(english[key][0])),
                                      "%s: %s" % (code, key))
 
 

@@ -1,7 +1,9 @@
 // Every caption on every button of every screen, in every language, laid out with the real
 // faces at the width the renderer wraps it: a line may end only between words (at a space,
 // or at the zero-width space that marks a word's end in Japanese and Chinese), and a price
-// never stands alone on a line. And the daily's question counter reads as one "3/5".
+// never stands alone on a line. Every label, title and caption fits its line: no text is
+// wider than the room its control has, and no control reaches out of the box around it.
+// And the daily's question counter reads as one "3/5".
 // Built only where the unit tests link the SDL platform (QUIZ_TESTS_WITH_SDL).
 #ifdef QUIZ_TESTS_WITH_SDL
 
@@ -63,22 +65,46 @@ class CaptionLayout : public ::testing::Test {
     void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
     void TearDown() override { TTF_Quit(); }
 
-    // Checks every visible button caption of the current screen.
+    // Checks every visible text of the current screen: button captions break between
+    // words, and every text fits its line.
     void check(shell::App& app, RealFontPlatform& p, const std::string& where) {
         app.layout_now();
         app.screen()->root().walk([&](ui::Control& c) {
-            if (c.kind != ui::Kind::Button || !c.is_visible_in_tree() || !c.font) return;
+            if (c.kind == ui::Kind::TextField || !c.is_visible_in_tree() || !c.font) return;
             std::string text = app.shown_text(c);
             if (text.empty()) return;
+            bool button = c.kind == ui::Kind::Button;
+            float pads = button ? 2 * ui::kButtonPadX : 0;
             float wrap =
-                c.wrap
-                    ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] - 2 * ui::kButtonPadX)
-                    : 0;
+                c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] - pads) : 0;
             const auto& block = p.fonts.block(c.font->file, c.font->size, text, wrap);
-            std::string problem = fault(text, block.lines);
-            EXPECT_EQ(problem, "") << where << " " << c.name << ": \"" << text << "\"";
+            std::string label = where + " " + c.name + ": \"" + text + "\"";
+            if (button) {
+                EXPECT_EQ(fault(text, block.lines), "") << label;
+            }
+            EXPECT_EQ(overflow(c, block.w + pads), "") << label;
             ++checked_;
         });
+    }
+
+    // What reaches out of its room: the text wider than its control, or the control out of
+    // the box of one of the controls around it or of the canvas; "" when nothing does.
+    static std::string overflow(const ui::Control& c, float text_w) {
+        constexpr float kSlack = 1;
+        float room = c.rect.w - c.margin[0] - c.margin[2];
+        if (text_w > room + kSlack)
+            return "text " + std::to_string(int(text_w)) + " wide in " + std::to_string(int(room));
+        float left = c.rect.x + c.margin[0] + (room - text_w) / 2, right = left + text_w;
+        if (left < -kSlack || right > 1080 + kSlack) return "text out of the canvas";
+        for (const ui::Control* a = c.parent(); a; a = a->parent()) {
+            if (a->kind == ui::Kind::ScrollGrid) break;
+            float box_left = a->rect.x + a->margin[0],
+                  box_right = a->rect.x + a->rect.w - a->margin[2];
+            if (a->rect.w > 0 && (left < box_left - kSlack || right > box_right + kSlack))
+                return "text " + std::to_string(int(right - left)) + " wide out of " + a->name +
+                       " (" + std::to_string(int(box_right - box_left)) + ")";
+        }
+        return "";
     }
 
     int checked_ = 0;
@@ -149,6 +175,23 @@ TEST_F(CaptionLayout, EveryButtonCaptionInEveryLanguageBreaksBetweenWords) {
         }
         open("NoConnection");
         check(app, p, code + " NoConnection");
+        for (const char* panel : {"Stats", "Transfer"}) {
+            open("MainMenu");
+            app.press(app.screen()->get("Options"));
+            app.press(app.screen()->get(panel));
+            check(app, p, code + " MainMenu " + panel);
+        }
+        open("MainMenu");
+        show("ConfirmInfoReset");
+        check(app, p, code + " MainMenu reset");
+        open("TimeAttack");
+        show("Results");
+        show("BeatGame");
+        check(app, p, code + " TimeAttack beaten");
+        open("Daily");
+        check(app, p, code + " Daily");
+        show("DailyResults");
+        check(app, p, code + " Daily results");
     }
     EXPECT_GT(checked_, 13 * 20);
 }

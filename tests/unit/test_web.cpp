@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/ui/translator.h"
 #include "shell/web.h"
 
 namespace {
@@ -75,10 +76,29 @@ class PageAssets : public headless::DirAssets {
   public:
     using headless::DirAssets::DirAssets;
     std::optional<std::string> file_url(const std::string& path) const override {
-        if (path == "assets/terms.html") return "file:///opt/quiz/assets/terms.html";
+        if (path.starts_with("assets/terms") && exists(path)) return "file:///opt/quiz/" + path;
         return std::nullopt;
     }
 };
+
+TEST(OpenPage, TheTermsOfTheLanguageInUseInEveryOfferedLanguage) {
+    headless::DirAssets plain(QUIZ_SOURCE_DIR);
+    PageAssets desktop(QUIZ_SOURCE_DIR);
+    ui::Translator translator(plain, {});
+    for (const auto& code : translator.offered()) {
+        SCOPED_TRACE(code);
+        std::string page = shell::page_in_language(desktop, "assets/terms.html", code);
+        EXPECT_EQ(page, code == "en" ? "assets/terms.html" : "assets/terms." + code + ".html");
+        auto text = plain.read(page);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find("<html lang=\"" + code + "\""), std::string::npos);
+        // A build that cannot show the page as a file shows the English one.
+        EXPECT_EQ(shell::page_in_language(plain, "assets/terms.html", code), "assets/terms.html");
+    }
+    // A code from the save that is no plain language code never becomes a path.
+    EXPECT_EQ(shell::page_in_language(desktop, "assets/terms.html", "../x"), "assets/terms.html");
+    EXPECT_EQ(shell::page_in_language(desktop, "assets/terms.html", "xx"), "assets/terms.html");
+}
 
 TEST(OpenPage, TheOwnPageWhereItIsAFileElseTheWebAddress) {
     headless::RecordingBrowser browser;

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Turns docs/terms.md into assets/terms.html, the terms page shipped with the game.
+"""Turns docs/terms.md into assets/terms.html, the terms page shipped with the game, and each
+translation docs/terms.<code>.md into assets/terms.<code>.html, the page the game opens when
+<code> is the language in use.
 
 The terms use a small part of Markdown only: "# " and "## " headings,
 paragraphs, and "- " list items whose further lines are indented by two
@@ -7,10 +9,11 @@ spaces. Anything else is refused rather than shown wrongly. The page is
 self-contained (no scripts, no fonts, no addresses), so it opens the same from
 the game's folder, from a web build, or offline.
 
-Usage: make_terms.py [SOURCE [OUT]]
+Usage: make_terms.py [SOURCE OUT]   (no arguments: every page)
 """
 
 import html
+import json
 import pathlib
 import re
 import sys
@@ -18,6 +21,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 SOURCE = ROOT / "docs" / "terms.md"
 OUT = ROOT / "assets" / "terms.html"
+LANGUAGES = ROOT / "assets" / "translations" / "languages.json"
 
 STYLE = """body{margin:0;background:#0b3d26;color:#1d2a22;font:17px/1.55 sans-serif}
 main{max-width:40em;margin:0 auto;padding:1.2em 1.4em 2em;background:#ffffff}
@@ -68,7 +72,7 @@ def blocks(text):
     return out
 
 
-def page(text):
+def page(text, lang="en", rtl=False):
     parts = blocks(text)
     titles = [words for kind, words in parts if kind == "h1"]
     if len(titles) != 1 or parts[0][0] != "h1":
@@ -81,22 +85,45 @@ def page(text):
         body.append(f"<{kind}>{html.escape(words, quote=False)}</{kind}>")
     if in_list:
         body.append("</ul>")
-    return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    direction = ' dir="rtl"' if rtl else ""
+    return (f"<!DOCTYPE html>\n<html lang=\"{lang}\"{direction}>\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             f"<title>{html.escape(titles[0], quote=False)}</title>\n"
             f"<style>\n{STYLE}\n</style>\n</head>\n<body>\n<main>\n"
             + "\n".join(body) + "\n</main>\n</body>\n</html>\n")
 
 
-def main(argv):
-    source = pathlib.Path(argv[1]) if len(argv) > 1 else SOURCE
-    out = pathlib.Path(argv[2]) if len(argv) > 2 else OUT
+def language_of(source):
+    """"en" for terms.md, <code> for terms.<code>.md."""
+    parts = source.name.split(".")
+    return parts[1] if len(parts) == 3 else "en"
+
+
+def pages():
+    """(source, out) for English and every translation beside it."""
+    out = [(SOURCE, OUT)]
+    for source in sorted(SOURCE.parent.glob("terms.*.md")):
+        out.append((source, OUT.parent / f"terms.{language_of(source)}.html"))
+    return out
+
+
+def build(source, out):
+    lang = language_of(source)
+    rtl = lang in json.loads(LANGUAGES.read_text(encoding="utf-8")).get("right_to_left", [])
     try:
-        text = page(source.read_text(encoding="utf-8"))
+        text = page(source.read_text(encoding="utf-8"), lang, rtl)
     except TermsError as err:
         sys.exit(f"{source}: {err}")
     out.write_text(text, encoding="utf-8")
     print(f"wrote {out.name}: {len(text.encode())} bytes")
+
+
+def main(argv):
+    if len(argv) > 2:
+        build(pathlib.Path(argv[1]), pathlib.Path(argv[2]))
+        return
+    for source, out in pages():
+        build(source, out)
 
 
 if __name__ == "__main__":
