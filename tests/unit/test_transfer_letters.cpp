@@ -31,7 +31,8 @@ TEST(TransferLetters, EveryLetterRevealedGuessesThePlayer) {
         progress::DailyHistory daily;
         progress::Portable code;
         code.revealed = {{10, c.revealed}};
-        auto read = progress::read_code(progress::export_code(code));
+        auto read = progress::read_code(progress::export_code(code),
+                                        {100, progress::kFirstDaily, progress::kFirstDaily + 1});
         ASSERT_TRUE(read.progress);
         auto report = progress::merge(save, daily, *read.progress, {"en"});
         EXPECT_EQ(save.is_guessed(10), c.guessed);
