@@ -124,6 +124,10 @@ class Files {
     // Whether the folder is kept when the device runs short of space: false once a browser
     // refused to keep it for good, none where nothing is asked (a disk of its own).
     virtual std::optional<bool> kept_under_pressure() const { return std::nullopt; }
+    // What the storage did on its own since the last call, after the writes were told kept:
+    // false when it began refusing them (a sync that failed or never ended), true when it
+    // took them again; none when nothing changed.
+    virtual std::optional<bool> take_storage_change() { return std::nullopt; }
 };
 
 // The text that identifies this device; the save file's pass phrase.

@@ -148,6 +148,12 @@ void App::frame() {
         apply_pending();
     }
     if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now);
+    // The storage refused, or took again, what was already told kept: saving again tells the
+    // player so, as the save's own notice does (and tries the storage once more).
+    if (platform.files.take_storage_change().has_value()) {
+        if (save_->file_exists()) save_->save();
+        if (daily_->file_exists()) daily_->save();
+    }
     layout_now();
 }
 

@@ -47,6 +47,8 @@ class MemoryFiles : public platform::Files {
   public:
     std::optional<bool> kept_under_pressure() const override { return kept; }
     std::optional<bool> kept;  // as a browser answered, where a test says so
+    std::optional<bool> take_storage_change() override { return std::exchange(storage_change, {}); }
+    std::optional<bool> storage_change;  // told once, where a test says so
     bool exists(const std::string& name) const override { return files.count(name) != 0; }
     platform::FileResult remove(const std::string& name) override {
         if (fail_with != platform::FileProblem::None) return failure();

@@ -26,6 +26,19 @@ std::optional<bool> WebFiles::kept_under_pressure() const {
     return kept == 1;
 }
 
+std::optional<bool> WebFiles::take_storage_change() {
+    SyncState now = state();
+    if (now == SyncState::Failed && !refusing_) {
+        refusing_ = true;
+        return false;
+    }
+    if (now == SyncState::Stored && refusing_) {
+        refusing_ = false;
+        return true;
+    }
+    return std::nullopt;
+}
+
 FileResult WebFiles::remove(const std::string& name) {
     FileResult r = disk_.remove(name);
     if (r.ok()) request_sync();

@@ -30,11 +30,13 @@ class WebFiles : public Files {
     FileResult claim() override { return disk_.claim(); }
     // The answer to navigator.storage.persist(), once it came.
     std::optional<bool> kept_under_pressure() const override;
+    std::optional<bool> take_storage_change() override;
 
     static SyncState state();
 
   private:
     DiskFiles disk_;
+    bool refusing_ = false;  // the storage refused the last sync, as last told
 };
 
 }  // namespace platform

@@ -46,6 +46,20 @@ class Tour {
         open("MainMenu");
         press("Options");
         snap("menu_options");
+        // Ten years of dailies and a full-length code typed in: the transfer panel still fits.
+        auto& history = app_.daily().history;
+        for (progress::Day d = progress::kFirstDaily; d < progress::kFirstDaily + 3650; ++d)
+            for (int k = 0; k < progress::kDailyQuestions; ++k)
+                history.record_answer(d, (d + k) % 3 != 0, {d * 86400 + 3600, 0});
+        press("Transfer");
+        if (ui::Control* field = app_.screen()->find("ImportField")) {
+            field->text.clear();
+            std::string typed;
+            while (typed.size() < field->max_length)
+                typed += "MW1GT0007504001S8100S00040ZR9R2";
+            ui::append_to_field(*field, typed);
+        }
+        snap("transfer_long");
 
         guess(50, 99, true);
         save.save();

@@ -59,10 +59,12 @@ test('a sync that never ends counts as failed, is told, and is tried again until
     });
     await q.tap(page, 'MettiUna');
     await page.waitForFunction(() => Module.quizSync.state === 'failed', null, { timeout: 5000 });
-    // The next save is not reported as kept: the notice says so.
-    await q.tap(page, 'MettiUna');
+    // The notice says so at once, without another move of the player.
     await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
-      .controls.some((c) => c.name === 'SaveNotice'), null, { timeout: 5000 });
+      .controls.some((c) => c.name === 'SaveNotice'), null, { timeout: 3000 });
+    await q.shot(page, 'sync_never_ends');
+    // A save meanwhile is not reported as kept either, and goes with the retry.
+    await q.tap(page, 'MettiUna');
     assert.equal(await coins(page), 80);
     // Space again: a retry keeps both reveals without another move of the player.
     await q.allowSyncs(page);
