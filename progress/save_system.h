@@ -96,7 +96,8 @@ class SaveSystem {
     // Puts the shipped catalogue's content fields into every player the loaded record holds
     // as an object, so a catalogue corrected by an update reaches an existing save; the
     // record's progress and every other member stay the file's.
-    void adopt_catalogue();
+    // With `only`, just those members are looked at.
+    void adopt_catalogue(const std::vector<std::string>* only = nullptr);
     // A player whose surname or first name no real player has; its content reads from the
     // default record. Said once on the console.
     bool odd_player(int key) const;
