@@ -43,7 +43,8 @@ class SaveSystem {
 
     // A failed save writes one console line naming the cause and leaves the record as it
     // is; the next save tries again. A load never replaces a record in memory that is newer
-    // than the file: it saves instead.
+    // than the file: it saves instead. A player's facts (names, flag, level, address) come
+    // from the catalogue: a load takes only the progress and the other members from a file.
     void save();
     void load();
     void reset();
