@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "headless_app.h"
 #include "platform/headless/headless.h"
 #include "puzzle/board.h"
-#include "headless_app.h"
 
 namespace {
 

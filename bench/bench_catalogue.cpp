@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/headless/headless.h"
 #include "headless_app.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "headless_app.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

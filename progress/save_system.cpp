@@ -41,6 +41,20 @@ bool is_content_field(std::string_view field) {
            field == "URL";
 }
 
+// Whether a player's content fields differ from its catalogue entry's. Both objects keep their
+// fields in key order, so one walk side by side compares them.
+bool differs_in_content(const json& player, const json& entry) {
+    const auto& mine = player.get_ref<const json::object_t&>();
+    auto have = mine.begin();
+    for (const auto& [field, value] : entry.get_ref<const json::object_t&>()) {
+        if (!is_content_field(field)) continue;
+        while (have != mine.end() && have->first < field)
+            ++have;
+        if (have == mine.end() || have->first != field || have->second != value) return true;
+    }
+    return false;
+}
+
 // At most max_code_points code points of well-formed UTF-8 and no control character (C0,
 // DEL, C1): a name with a broken byte is no real player's either. A text longer than the
 // limit could be in any encoding is refused unread, so a huge one costs nothing.
@@ -169,7 +183,9 @@ void SaveSystem::load() {
             odd_told_.clear();
             // The run's own file is the record it already holds; any other may come from an
             // older catalogue.
-            if (!own) adopt_catalogue();
+            // A load that kept members parsed only those it lists; the rest already hold the
+            // catalogue's facts.
+            if (!own) adopt_catalogue(known_.kept ? &known_.changed : nullptr);
             break;
         }
         case SaveStore::Status::Unavailable:
@@ -184,26 +200,31 @@ void SaveSystem::load() {
     }
 }
 
-void SaveSystem::adopt_catalogue() {
+void SaveSystem::adopt_catalogue(const std::vector<std::string>* only) {
     if (!db_.is_object() || !default_.is_object()) return;
-    // Both objects keep their members in key order: one walk side by side finds the players
-    // both hold, and a save that already has the catalogue's content costs no change at all.
     const auto& shipped = default_.get_ref<const json::object_t&>();
     auto& saved = db_.get_ref<json::object_t&>();
     std::vector<std::pair<std::string, const json*>> fixes;  // player key, catalogue entry
-    auto mine = saved.begin();
-    for (const auto& [key, entry] : shipped) {
-        while (mine != saved.end() && mine->first < key)
-            ++mine;
-        if (mine == saved.end()) break;
-        if (mine->first != key || !entry.is_object() || !mine->second.is_object()) continue;
-        for (const auto& [field, value] : entry.items()) {
-            if (!is_content_field(field)) continue;
-            auto have = mine->second.find(field);
-            if (have == mine->second.end() || *have != value) {
-                fixes.emplace_back(key, &entry);
-                break;
-            }
+    auto check = [&](const std::string& key, const json& entry, const json& player) {
+        if (entry.is_object() && player.is_object() && differs_in_content(player, entry))
+            fixes.emplace_back(key, &entry);
+    };
+    if (only) {
+        for (const std::string& key : *only) {
+            auto entry = shipped.find(key);
+            auto player = saved.find(key);
+            if (entry != shipped.end() && player != saved.end())
+                check(key, entry->second, player->second);
+        }
+    } else {
+        // Both objects keep their members in key order: one walk side by side finds the
+        // players both hold.
+        auto mine = saved.begin();
+        for (const auto& [key, entry] : shipped) {
+            while (mine != saved.end() && mine->first < key)
+                ++mine;
+            if (mine == saved.end()) break;
+            if (mine->first == key) check(key, entry, mine->second);
         }
     }
     for (const auto& [key, entry] : fixes) {

@@ -43,7 +43,8 @@ class SaveSystem {
 
     // A failed save writes one console line naming the cause and leaves the record as it
     // is; the next save tries again. A load never replaces a record in memory that is newer
-    // than the file: it saves instead.
+    // than the file: it saves instead. A player's facts (names, flag, level, address) come
+    // from the catalogue: a load takes only the progress and the other members from a file.
     void save();
     void load();
     void reset();
@@ -96,7 +97,8 @@ class SaveSystem {
     // Puts the shipped catalogue's content fields into every player the loaded record holds
     // as an object, so a catalogue corrected by an update reaches an existing save; the
     // record's progress and every other member stay the file's.
-    void adopt_catalogue();
+    // With `only`, just those members are looked at.
+    void adopt_catalogue(const std::vector<std::string>* only = nullptr);
     // A player whose surname or first name no real player has; its content reads from the
     // default record. Said once on the console.
     bool odd_player(int key) const;
