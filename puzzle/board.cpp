@@ -188,6 +188,7 @@ void Board::press_tile(ui::Control& t) {
         if (variant.solved) variant.solved();
     } else if (static_cast<int>(filled_.size()) == length()) {
         show_wrong(true);
+        if (variant.wrong) variant.wrong();
     }
 }
 

@@ -28,6 +28,8 @@ struct BoardVariant {
     std::vector<std::string> action_buttons;
     // The screen's solved handler, called once per correct completion.
     std::function<void()> solved;
+    // Called once each time the board fills up wrong.
+    std::function<void()> wrong;
     // Replaces the plain tile and slot build (the levels mode builds from its hint state).
     std::function<void()> build;
 };

@@ -28,10 +28,13 @@ class TransferPanel {
     void show_code();
     std::string done_text(int players, int coins, int hints, int dailies, bool language) const;
     void take_paste();
+    // "Copied" only once the code is on the clipboard.
+    void follow_copy();
 
     Services& services_;
     ui::Screen& screen_;
     bool pasting_ = false;
+    bool copying_ = false;
 };
 
 }  // namespace shell

@@ -130,7 +130,19 @@ class RecordingSound : public platform::Sound {
 class RecordingBrowser : public platform::Browser {
   public:
     void open_url(const std::string& url) override { opened.push_back(url); }
+    std::string page_address() const override { return page; }
+    bool in_web_page() const override { return !page.empty(); }
+    bool prompt_install() override {
+        if (!install_prompt) return false;
+        ++install_prompts;
+        return true;
+    }
     std::vector<std::string> opened;
+    // Set, the game runs as in a browser at this address.
+    std::string page;
+    // The browser offers its install prompt; how often the game showed it.
+    bool install_prompt = false;
+    int install_prompts = 0;
 };
 
 class RecordingConsole : public platform::Console {
@@ -236,6 +248,15 @@ class RecordingClipboard : public platform::Clipboard {
         sheet_open = true;
         if (!answers_later) answer();
     }
+    void copy(const std::string& text) override {
+        if (copy_refused) {
+            shared_ = platform::ShareEnd::Nowhere;
+            return;
+        }
+        set_text(text);
+        copying = true;
+        if (!answers_later) answer();
+    }
     std::optional<platform::ShareEnd> take_share_end() override {
         return std::exchange(shared_, std::nullopt);
     }
@@ -245,6 +266,8 @@ class RecordingClipboard : public platform::Clipboard {
         asked = false;
         if (sheet_open) shared_ = sheet_answer;
         sheet_open = false;
+        if (copying) shared_ = platform::ShareEnd::Copied;
+        copying = false;
     }
 
     std::string content;
@@ -255,6 +278,9 @@ class RecordingClipboard : public platform::Clipboard {
     std::vector<std::string> sheet_texts;
     bool asked = false;
     bool sheet_open = false;
+    // A copy waiting for the browser's answer; a clipboard that refuses every copy.
+    bool copying = false;
+    bool copy_refused = false;
 
   private:
     std::optional<std::string> read_;

@@ -235,7 +235,7 @@ test('a paste from outside the page: the paste event on the field, the Paste but
 });
 
 test('Share: the share sheet where there is one, else the clipboard; "Copied" only when copied', async () => {
-  const line = /^Surname Quiz daily \d{4}-\d{2}-\d{2}: 0\/5 ❌❌❌❌❌$/;
+  const line = /^Surname Quiz #\d+ \d{4}-\d{2}-\d{2}: 0\/5 ❌❌❌❌❌ https?:\/\/\S+$/;
   const sheet = (answer) => `
     window.quizShared = [];
     navigator.share = (data) => { window.quizShared.push(data.text); return ${answer}; };
@@ -306,7 +306,7 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       if (lang === 'en') assert.equal(await text(page, 'DailyCopied'), 'Copied');
       await q.shot(page, name('daily_shared'));
       const line = await page.evaluate(() => navigator.clipboard.readText());
-      assert.match(line, /^Surname Quiz daily \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌$/);
+      assert.match(line, /^Surname Quiz #\d+ \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌ https?:\/\/\S+$/);
       console.log('share line: ' + line);
       await q.tap(page, 'Back');
       await q.waitScreen(page, 'MainMenu');
