@@ -60,7 +60,7 @@ void Daily::open() {
     follow_language(services_.locale, *this,
                     {"CounterCaption", "Pass", "NextQuestionButton", "DailyTitle", "StreakCaption",
                      "BestCaption", "CountdownCaption", "Share", "DailyCopied", "Stats", "Archive",
-                     "DailyPractice", "DailyIntro", "ArchiveTitle"});
+                     "DailyPractice", "ArchiveTitle"});
     get("DailyResults").visible = false;
     get("DailyCopied").visible = false;
     get("ArchivePanel").visible = false;

@@ -71,6 +71,11 @@ void fill_archive(ui::Screen& screen, const ui::Theme& theme, const ui::Translat
         ui::Control& cell = grid.add(ui::build_control(node, theme));
         cell.on_pressed = [picked, d] { picked(d); };
     }
+    // The last week filled out, so its dates stand under their days.
+    for (int i = weekday(window.last) + 1; i < 7; ++i) {
+        blank["name"] = "ArchiveBlankEnd" + std::to_string(i);
+        grid.add(ui::build_control(blank, theme));
+    }
 }
 
 }  // namespace modes

@@ -186,6 +186,7 @@ void TimeAttack::game_over() {
         // The question still open when the time ran out counts as missed.
         lay_thumb(services_.platform.fonts, *thumb, guessed_at(idx));
         tile->add(std::move(thumb));
+        add_reveal(*tile, questions()[idx], std::to_string(i));
         grid.add(std::move(tile));
     }
 }
