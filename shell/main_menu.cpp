@@ -54,6 +54,14 @@ void MainMenu::open() {
 
     collect_font_users();
     set_spacer("spacer_open");
+
+    moment_ =
+        std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
+    if (std::exchange(services_.global.modes_opened, false)) {
+        std::string text = services_.translator.tr("moment.modes_text");
+        replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
+        moment_->show(services_.translator.tr("moment.modes_open"), text, {});
+    }
 }
 
 // A mode the gate still holds shut looks it: the locked face, a lock and the number it needs.
@@ -166,6 +174,7 @@ void MainMenu::update() {
 }
 
 void MainMenu::key(const std::string& name) {
+    if (moment_->showing()) return moment_->dismiss();
     // Back from any panel is a fresh menu; the initial view has nowhere to go back to.
     if (name == "Escape" && !start_panel_->visible) services_.change_screen("MainMenu");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/screen.h"
+#include "shell/moment.h"
 #include "shell/stats_panel.h"
 #include "shell/transfer_panel.h"
 
@@ -74,6 +75,8 @@ class MainMenu : public ui::Screen {
     // The two panels over the menu, reached from the options panel.
     std::unique_ptr<StatsPanel> stats_;
     std::unique_ptr<TransferPanel> transfer_;
+    // "Random 10 and Time Attack are open", once, after the guess that opened them.
+    std::unique_ptr<Moment> moment_;
     // Controls that follow the language's face and size, every frame.
     std::vector<ui::Control*> font_users_;
 };

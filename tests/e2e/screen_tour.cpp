@@ -61,6 +61,17 @@ class Tour {
         open("SingleLvl");
         snap("single_lvl");
 
+        // The moments, as the guesses that earn them leave them.
+        app_.global().level_completed = 9;
+        open("SingleLvl");
+        snap("moment_level_complete");
+        app_.global().level_opened = 12;
+        open("Levels");
+        snap("moment_level_open");
+        app_.global().modes_opened = true;
+        open("MainMenu");
+        snap("moment_modes_open");
+
         guess(93, 93, false);
         save.save();
         pick(9, 3);  // DEL PIERO: a surname with a space
