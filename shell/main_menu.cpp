@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "progress/daily.h"
 #include "progress/save_system.h"
 #include "shell/connection_reactions.h"
 #include "shell/services.h"
@@ -54,6 +55,7 @@ void MainMenu::open() {
 
     collect_font_users();
     set_spacer("spacer_open");
+    show_daily_state();
 
     moment_ =
         std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
@@ -85,6 +87,19 @@ void MainMenu::mark_locked(ui::Control& button) {
         need->translate = false;
     }
     button.add(std::move(made));
+}
+
+void MainMenu::show_daily_state() {
+    auto& daily = services_.daily;
+    daily.load();
+    auto now = services_.platform.calendar.wall_now();
+    const progress::DailyEntry* today = daily.history.entry(progress::local_day(now));
+    ui::Control& button = direct_child(*pressed_play_, "Daily");
+    descendant(button, "DailyDone").visible = today && today->finished();
+    int streak = daily.history.current_streak(now);
+    ui::Control& badge = descendant(button, "DailyStreakBadge");
+    badge.visible = streak > 0;
+    badge.text = with_number(services_.translator.tr("menu.daily_streak"), streak);
 }
 
 void MainMenu::find_controls() {

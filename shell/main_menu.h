@@ -55,6 +55,8 @@ class MainMenu : public ui::Screen {
 
     void gate(const std::string& mode_screen);
     void mark_locked(ui::Control& button);
+    // Today's daily on its button: a mark once it is played, and the streak alive now.
+    void show_daily_state();
     // With the click: hides (or shows again) what lies under the stats and transfer panels.
     void cover_menu(bool covered);
     void set_spacer(const char* setting);
