@@ -64,6 +64,8 @@ class TextInput {
     virtual ~TextInput() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Whether the device likely has a physical keyboard (a desktop), not only a touch screen.
+    virtual bool has_keyboard() const { return true; }
 };
 
 // Uniform whole numbers and shuffles; reseeded whenever a puzzle screen opens.

@@ -291,7 +291,9 @@ class RecordingTextInput : public platform::TextInput {
   public:
     void start() override { active = true; }
     void stop() override { active = false; }
+    bool has_keyboard() const override { return keyboard; }
     bool active = false;
+    bool keyboard = true;
 };
 
 // All the doubles together, with the Platform that App takes.

@@ -388,6 +388,7 @@ class Runner {
             {"page", 1, false, false, &Runner::do_page},
             {"install-offer", 0, false, false, &Runner::do_install_offer},
             {"copies", 1, false, false, &Runner::do_copies},
+            {"touch-only", 0, false, false, &Runner::do_touch_only},
             // Acting.
             {"press", 1, false, false, &Runner::do_press},
             {"type", 1, false, false, &Runner::do_type},
@@ -567,6 +568,12 @@ class Runner {
             return s.fail("expected copies ok | refused | later, found " + join(s.words));
         clipboard.copy_refused = mode == "refused";
         clipboard.answers_later = mode == "later";
+        return true;
+    }
+
+    // A phone: a touch screen and no keyboard, until a key is typed.
+    bool do_touch_only(Step&) {
+        hp_->text_input.keyboard = false;
         return true;
     }
 
