@@ -56,6 +56,9 @@ void MainMenu::open() {
     collect_font_users();
     set_spacer("spacer_open");
     show_daily_state();
+    // Without a store page a desktop has nothing to rate with; a web page can be installed.
+    direct_child(*options_, "RateTheGame").visible =
+        !setting_text("store_url", "").empty() || services_.platform.browser.in_web_page();
 
     moment_ =
         std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
@@ -142,6 +145,7 @@ void MainMenu::wire_handlers() {
     wire(direct_child(row, "Transfer"), [this] { _on_Transfer_pressed(); });
     on_pressed("StatsBack", [this] { _on_StatsBack_pressed(); });
     on_pressed("TransferBack", [this] { _on_TransferBack_pressed(); });
+    on_pressed("InstallBack", [this] { _on_InstallBack_pressed(); });
     stats_ = std::make_unique<StatsPanel>(services_, *this);
     transfer_ = std::make_unique<TransferPanel>(services_, *this);
     transfer_->wire();
@@ -296,10 +300,25 @@ void MainMenu::_on_YesButton_pressed() {
     services_.change_screen("Splash");
 }
 
+// The store page where there is one; else, in a browser, the game installed as an app: the
+// browser's own prompt where it offers one, or how to add it to the home screen by hand.
 void MainMenu::_on_RateTheGame_pressed() {
-    if (open_web_address(services_.platform.browser, services_.platform.console,
-                         setting_text("store_url", "")))
-        show_browser_note(*this);
+    auto& browser = services_.platform.browser;
+    std::string store = setting_text("store_url", "");
+    if (!store.empty()) {
+        if (open_web_address(browser, services_.platform.console, store)) show_browser_note(*this);
+        return;
+    }
+    if (!browser.in_web_page() || browser.prompt_install()) return;
+    // The click came with the press, as for every button of the options panel.
+    options_->visible = false;
+    get("Footer").visible = false;
+    get("InstallPanel").visible = true;
+}
+
+void MainMenu::_on_InstallBack_pressed() {
+    get("InstallPanel").visible = false;
+    cover_menu(false);
 }
 
 // The panels lie over the menu: what is under them goes, so no press reaches it.

@@ -46,6 +46,7 @@ class MainMenu : public ui::Screen {
     void _on_NoButton_pressed();
     void _on_YesButton_pressed();
     void _on_RateTheGame_pressed();
+    void _on_InstallBack_pressed();
     void _on_Stats_pressed();
     void _on_StatsBack_pressed();
     void _on_Transfer_pressed();

@@ -106,8 +106,13 @@ class DirAssets : public platform::Assets {
     bool mount(const std::string& pack) override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> read(const std::string& path) const override;
+    // A page of the assets as a browser would be given it; the root is left out, so a test
+    // reads the same address on every machine.
+    std::optional<std::string> file_url(const std::string& path) const override;
     std::vector<std::string> mounts;
     mutable int reads = 0;
+    // Texts a test puts in place of shipped files, by path (a layout with other settings).
+    std::map<std::string, std::string> replaced;
 
   private:
     std::string root_;

@@ -389,6 +389,7 @@ class Runner {
             {"install-offer", 0, false, false, &Runner::do_install_offer},
             {"copies", 1, false, false, &Runner::do_copies},
             {"touch-only", 0, false, false, &Runner::do_touch_only},
+            {"set-setting", 3, false, false, &Runner::do_set_setting},
             // Acting.
             {"press", 1, false, false, &Runner::do_press},
             {"type", 1, false, false, &Runner::do_type},
@@ -571,6 +572,22 @@ class Runner {
         return true;
     }
 
+    // A layout's setting as another build would ship it, from the screen's next opening.
+    bool do_set_setting(Step& s) {
+        std::string path = "assets/layouts/" + s.arg(1) + ".json";
+        auto& assets = hp_->assets;
+        auto it = assets.replaced.find(path);
+        std::optional<std::string> text = it != assets.replaced.end()
+                                              ? std::optional<std::string>(it->second)
+                                              : assets.read(path);
+        if (!text) return s.fail("expected a layout " + s.arg(1) + ", found none");
+        auto v = value_of(s.words[3]);
+        if (!v) return s.fail("expected a JSON value, found " + s.arg(3));
+        json layout = json::parse(*text);
+        layout["settings"][s.arg(2)] = *v;
+        assets.replaced[path] = layout.dump();
+        return true;
+    }
     // A phone: a touch screen and no keyboard, until a key is typed.
     bool do_touch_only(Step&) {
         hp_->text_input.keyboard = false;

@@ -75,10 +75,17 @@ class PageAssets : public headless::DirAssets {
     }
 };
 
+// Assets a browser cannot be shown as a page, as in a build without its files on disk.
+class NoPageAssets : public headless::DirAssets {
+  public:
+    using headless::DirAssets::DirAssets;
+    std::optional<std::string> file_url(const std::string&) const override { return std::nullopt; }
+};
+
 TEST(OpenPage, TheOwnPageWhereItIsAFileElseTheWebAddress) {
     headless::RecordingBrowser browser;
     headless::RecordingConsole console;
-    headless::DirAssets plain(QUIZ_SOURCE_DIR);
+    NoPageAssets plain(QUIZ_SOURCE_DIR);
     PageAssets desktop(QUIZ_SOURCE_DIR);
     const std::string web = "https://www.example.com/terms";
     struct Case {
