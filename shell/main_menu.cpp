@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "progress/best_store.h"
 #include "progress/daily.h"
 #include "progress/save_system.h"
 #include "shell/connection_reactions.h"
@@ -297,6 +298,8 @@ void MainMenu::_on_YesButton_pressed() {
     save.delete_file();
     save.reset();
     services_.daily.reset();
+    auto& p = services_.platform;
+    progress::BestStore(p.files, p.device, p.console).reset();
     services_.change_screen("Splash");
 }
 
