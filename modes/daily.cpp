@@ -2,6 +2,7 @@
 
 #include "modes/daily_archive.h"
 #include "modes/run_screen.h"
+#include "shell/moment.h"
 #include "shell/web.h"
 
 namespace modes {
@@ -60,7 +61,7 @@ void Daily::open() {
     follow_language(services_.locale, *this,
                     {"CounterCaption", "Pass", "NextQuestionButton", "DailyTitle", "StreakCaption",
                      "BestCaption", "CountdownCaption", "Share", "DailyCopied", "Stats", "Archive",
-                     "DailyPractice", "ArchiveTitle"});
+                     "DailyPractice", "ArchiveTitle", "DailyTries"});
     get("DailyResults").visible = false;
     get("DailyCopied").visible = false;
     get("ArchivePanel").visible = false;
@@ -132,7 +133,14 @@ void Daily::on_wrong_board() {
         if (wrong < limit) daily.save();
     }
     get("DailyIntro").visible = false;
-    if (wrong < limit) return;
+    if (wrong < limit) {
+        // Where Pass stood while the board is full: how many boards are left to him.
+        ui::Control& tries = get("DailyTries");
+        tries.text = shell::with_number(services_.translator.tr("daily.tries_left"), limit - wrong);
+        tries.translate = false;
+        tries.visible = true;
+        return;
+    }
     services_.audio.play(shell::effect::Vento);
     get("WrongHint").visible = false;
     get("RisoltoTitle").text = "daily.missed";
@@ -198,6 +206,8 @@ void Daily::show_results() {
 }
 
 void Daily::update() {
+    ui::Control& tries = get("DailyTries");
+    if (tries.visible && !board_.shows_wrong()) tries.visible = false;
     if (!results_) return;
     if (sharing_) follow_share();
     int64_t left = progress::seconds_to_next_day(services_.platform.calendar.wall_now());
