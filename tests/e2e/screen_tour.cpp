@@ -109,6 +109,7 @@ class Tour {
         snap("daily_question");
         for (int i = 0; i < 3; ++i) {
             fill_wrong();
+            if (i == 0) snap("daily_wrong");
             if (i < 2) press("ButtonU0");
         }
         snap("daily_missed");
