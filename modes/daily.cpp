@@ -66,6 +66,7 @@ void Daily::open() {
     get("DailyCopied").visible = false;
     get("ArchivePanel").visible = false;
     get("DailyPractice").visible = practice_;
+    tries_ = &get("DailyTries");
     // The first visit says what the daily asks; a player who has begun one knows.
     get("DailyIntro").visible =
         !practice_ && daily.history.days.empty() && daily.history.wrong_boards.empty();
@@ -206,8 +207,8 @@ void Daily::show_results() {
 }
 
 void Daily::update() {
-    ui::Control& tries = get("DailyTries");
-    if (tries.visible && !board_.shows_wrong()) tries.visible = false;
+    // A letter taken back ends the wrong board, and the count of tries with it.
+    if (tries_->visible && !board_.shows_wrong()) tries_->visible = false;
     if (!results_) return;
     if (sharing_) follow_share();
     int64_t left = progress::seconds_to_next_day(services_.platform.calendar.wall_now());

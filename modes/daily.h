@@ -61,6 +61,7 @@ class Daily : public puzzle::PuzzleScreen {
     int64_t shown_countdown_ = -1;
     bool sharing_ = false;
     std::unique_ptr<shell::StatsPanel> stats_;
+    ui::Control* tries_ = nullptr;
 };
 
 }  // namespace modes
