@@ -47,9 +47,17 @@ void Levels::open() {
     treat_page(*page1_);
     treat_page(*page2_);
     lock_levels();
+
+    // "Level N is open", once, when the last guess opened it.
+    moment_ = std::make_unique<shell::Moment>(*this, services_.screens.theme(),
+                                              services_.global.reduce_motion);
+    if (int opened = std::exchange(services_.global.level_opened, 0); opened > 0)
+        moment_->show(shell::with_number(services_.translator.tr("moment.level_open"), opened), "",
+                      {});
 }
 
 void Levels::key(const std::string& name) {
+    if (moment_->showing()) return moment_->dismiss();
     if (name == "Escape") _on_BackMain_pressed();
 }
 

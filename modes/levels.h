@@ -2,10 +2,12 @@
 // The level map: 33 level buttons on two pages, their guessed counts, the completed
 // levels' check image and the locks that open as the guessed total grows.
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/screen.h"
 #include "progress/level_rule.h"
+#include "shell/moment.h"
 
 namespace shell {
 struct Services;
@@ -47,6 +49,7 @@ class Levels : public ui::Screen {
     int page_ = 1;
     int guessed_total_ = 0;
     bool leaving_ = false;
+    std::unique_ptr<shell::Moment> moment_;
 };
 
 }  // namespace modes

@@ -1,5 +1,6 @@
 #include "modes/player.h"
 
+#include "progress/level_rule.h"
 #include "shell/services.h"
 
 namespace modes {
@@ -46,8 +47,22 @@ void Player::solve() {
     frame_.show_solved();
     services_.audio.play(shell::effect::InGameIndovinato);
     auto& save = services_.save_system;
+    bool fresh = !save.is_guessed(frame_.key());
+    int before = save.count_guessed();
     save.mark_guessed(frame_.key());
     save.save();
+    if (fresh) note_moments(before, save.count_guessed());
+}
+
+// A guess that completes a level, opens one, or opens the two modes earns its moment, which
+// the screen it belongs to shows once. A guess happens once per player, so none can repeat.
+void Player::note_moments(int before, int after) {
+    auto& global = services_.global;
+    if (services_.save_system.count_guessed_in_level(level_) == 10) global.level_completed = level_;
+    if (progress::levels_open(after) > progress::levels_open(before))
+        global.level_opened = progress::levels_open(after);
+    int gate = services_.rules.modes_gate;
+    if (before < gate && after >= gate) global.modes_opened = true;
 }
 
 void Player::_on_Back_pressed() {

@@ -23,6 +23,7 @@ class Player : public puzzle::PuzzleScreen {
 
   private:
     int player_key() const;
+    void note_moments(int before, int after);
     void _on_Back_pressed();
     void _on_BackButton_pressed();
     void start_way_back();

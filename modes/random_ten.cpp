@@ -104,8 +104,10 @@ void RandomTen::game_over() {
     for (int i = 0; i < kQuestions; ++i) {
         std::string n = std::to_string(i);
         auto at = static_cast<size_t>(i);
-        get("Holder" + n).image = portrait_of(services_.platform.assets, questions()[at]);
+        ui::Control& holder = get("Holder" + n);
+        holder.image = portrait_of(services_.platform.assets, questions()[at]);
         lay_thumb(services_.platform.fonts, get("Thumb" + n), guessed_at(at));
+        if (!holder.find("Reveal" + n)) add_reveal(holder, questions()[at], n);
     }
 }
 

@@ -61,6 +61,32 @@ void RunScreen::wire_exits() {
     on_pressed("Back", [this] { _on_Back_pressed(); });
     on_pressed("HomeButton", [this] { _on_HomeButton_pressed(); });
     on_pressed("Button", [this] { _on_Button_pressed(); });
+    on_pressed("PlayerCardBack", [this] { _on_PlayerCardBack_pressed(); });
+}
+
+void RunScreen::add_reveal(ui::Control& tile, int key, const std::string& n) {
+    auto reveal = from_template("result_reveal", "Reveal" + n);
+    reveal->translate = false;
+    reveal->on_pressed = [this, key] { show_player_card(key); };
+    tile.add(std::move(reveal));
+}
+
+void RunScreen::show_player_card(int key) {
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    auto& save = services_.save_system;
+    std::string iso = save.iso(key);
+    std::string flag = "assets/pics/flags/" + iso + ".webp";
+    get("PlayerCardFlag").image =
+        puzzle::is_flag_code(iso) && services_.platform.assets.exists(flag) ? flag : "";
+    ui::Control& name = get("PlayerCardName");
+    name.text = save.name(key) + " " + save.surname(key);
+    name.translate = false;
+    get("PlayerCard").visible = true;
+}
+
+void RunScreen::_on_PlayerCardBack_pressed() {
+    services_.audio.play(shell::effect::ButtonInterfacePressed);
+    get("PlayerCard").visible = false;
 }
 
 void RunScreen::_on_Back_pressed() {
@@ -80,6 +106,7 @@ void RunScreen::_on_Button_pressed() {
 }
 
 void RunScreen::on_escape() {
+    if (get("PlayerCard").visible) return _on_PlayerCardBack_pressed();
     if (!puzzle::press_as_finger(get("Back"))) puzzle::press_as_finger(get("HomeButton"));
 }
 

@@ -47,8 +47,11 @@ class RunScreen : public puzzle::PuzzleScreen {
     void show_next_question();
     // A control from the layout's settings template `setting`, named `name`.
     std::unique_ptr<ui::Control> from_template(const char* setting, const std::string& name);
-    // Wires Back, HomeButton and Button.
+    // Wires Back, HomeButton, Button and the player card's way back.
     void wire_exits();
+    // Makes a result's portrait tile a press that shows who the player was.
+    void add_reveal(ui::Control& tile, int key, const std::string& n);
+    void show_player_card(int key);
     void on_escape() override;
 
   private:
@@ -59,6 +62,7 @@ class RunScreen : public puzzle::PuzzleScreen {
     void _on_Back_pressed();
     void _on_HomeButton_pressed();
     void _on_Button_pressed();
+    void _on_PlayerCardBack_pressed();
 };
 
 }  // namespace modes

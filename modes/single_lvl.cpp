@@ -24,6 +24,18 @@ void SingleLvl::open() {
     on_pressed("BackMain", [this] { _on_BackMain_pressed(); });
     show_level_count();
     update();
+    moment_ = std::make_unique<shell::Moment>(*this, services_.screens.theme(),
+                                              services_.global.reduce_motion);
+    if (services_.global.level_completed == lvl_) show_completion();
+}
+
+void SingleLvl::show_completion() {
+    services_.global.level_completed = 0;
+    std::vector<std::string> portraits;
+    for (int i = 0; i < 10; ++i)
+        portraits.push_back(get(std::to_string(i)).image);
+    moment_->show(shell::with_number(services_.translator.tr("moment.level_done"), lvl_), "",
+                  portraits);
 }
 
 void SingleLvl::update() {
@@ -33,6 +45,7 @@ void SingleLvl::update() {
 }
 
 void SingleLvl::key(const std::string& name) {
+    if (moment_->showing()) return moment_->dismiss();
     if (name == "Escape") _on_BackMain_pressed();
 }
 

@@ -2,9 +2,11 @@
 // The level screen: the chosen level's ten portraits with their check marks, the level's
 // guessed count, and the ways on to a player's puzzle and back to the map.
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/screen.h"
+#include "shell/moment.h"
 
 namespace shell {
 struct Services;
@@ -30,11 +32,14 @@ class SingleLvl : public ui::Screen {
     void _on_Timer2back_timeout();
     void go_back_to_levels();
     void leave();
+    // "Level N complete" with its ten portraits, once, when the last guess finished it.
+    void show_completion();
 
     shell::Services& services_;
     int lvl_ = 0;
     ui::Control* checks_[10] = {};
     bool leaving_ = false;
+    std::unique_ptr<shell::Moment> moment_;
 };
 
 }  // namespace modes

@@ -5,6 +5,7 @@
 
 #include "modes/random_ten.h"
 #include "platform/ui/motion.h"
+#include "progress/best_store.h"
 #include "shell/services.h"
 
 namespace modes {
@@ -167,10 +168,26 @@ void TimeAttack::_on_NextQuestionButton_pressed() {
 
 void TimeAttack::show_results_alone() {
     clock_->stop();
+    show_best();
     // A run can end under the pause popup; the results then show alone, with nothing to resume.
     get("PopupSettings").visible = false;
     frame_.main_area().visible = false;
     get("Results").visible = true;
+}
+
+// The run is offered as the best one; the best so far shows under the score either way.
+void TimeAttack::show_best() {
+    if (best_shown_) return;
+    best_shown_ = true;
+    auto& p = services_.platform;
+    progress::BestStore store(p.files, p.device, p.console);
+    store.offer_time_attack({guessed_count_, asked()});
+    std::optional<progress::TimeAttackRun> best = store.time_attack();
+    get("BestRow").visible = best.has_value();
+    if (!best) return;
+    ui::Control& score = get("BestScore");
+    score.text = score_text(best->guessed, best->asked);
+    score.translate = false;
 }
 
 void TimeAttack::game_over() {
@@ -189,6 +206,7 @@ void TimeAttack::game_over() {
         // The question still open when the time ran out counts as missed.
         lay_thumb(services_.platform.fonts, *thumb, guessed_at(idx));
         tile->add(std::move(thumb));
+        add_reveal(*tile, questions()[idx], std::to_string(i));
         grid.add(std::move(tile));
     }
 }

@@ -47,6 +47,7 @@ class TimeAttack : public RunScreen {
     // A short floating "+10" or "-10" beside the clock.
     void show_change(int seconds);
     void show_results_alone();
+    void show_best();
     void _on_Timer_timeout();
     void _on_PassSx_pressed();
     void _on_PassDx_pressed();
@@ -54,6 +55,7 @@ class TimeAttack : public RunScreen {
 
     int guessed_count_ = 0;
     int seconds_left_ = 0;
+    bool best_shown_ = false;
     std::optional<ui::Color> clock_colour_;
     ui::Timer* clock_ = nullptr;
 };

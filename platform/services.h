@@ -52,6 +52,9 @@ class Clipboard {
     // Hands the text to the share sheet where there is one, else copies it; take_share_end
     // tells once how that ended.
     virtual void share(const std::string& text) = 0;
+    // Copies the text as Share does without a sheet: take_share_end tells once whether it
+    // reached the clipboard (Copied) or not (Nowhere).
+    virtual void copy(const std::string& text) = 0;
     virtual std::optional<ShareEnd> take_share_end() = 0;
 };
 
@@ -61,6 +64,8 @@ class TextInput {
     virtual ~TextInput() = default;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Whether the device likely has a physical keyboard (a desktop), not only a touch screen.
+    virtual bool has_keyboard() const { return true; }
 };
 
 // Uniform whole numbers and shuffles; reseeded whenever a puzzle screen opens.
@@ -166,6 +171,12 @@ class Browser {
   public:
     virtual ~Browser() = default;
     virtual void open_url(const std::string& url) = 0;
+    // The address of the page the game runs in; "" outside a browser.
+    virtual std::string page_address() const { return {}; }
+    // Whether the game runs in a web page, which can be added to a home screen.
+    virtual bool in_web_page() const { return false; }
+    // Shows the browser's own install prompt where it offered one; false where it has none.
+    virtual bool prompt_install() { return false; }
 };
 
 // Console lines: notes to standard output, problems to the error stream.

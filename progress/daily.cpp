@@ -15,6 +15,7 @@ constexpr int64_t kDaySeconds = 86400;
 // No place on earth is further than this from UTC; anything else is not a real offset.
 constexpr int32_t kMaxOffset = 18 * 3600;
 constexpr int kMaxBest = 1000000;
+constexpr int64_t kMaxWrong = 100;
 
 int64_t floor_div(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -138,6 +139,14 @@ std::array<int, kDailyQuestions> todays_players(const SaveSystem& save, Day day)
     return daily_players(day, distinct_people(save.default_record()));
 }
 
+int64_t daily_number(Day d) {
+    return d - kFirstDaily + 1;
+}
+
+DateWindow archive_window(Day today) {
+    return {std::max(kFirstDaily, today - (kArchiveDates - 1)), today};
+}
+
 int DailyEntry::score() const {
     return static_cast<int>(std::count(marks.begin(), marks.end(), 'S'));
 }
@@ -151,11 +160,22 @@ bool DailyHistory::record_answer(Day d, bool solved, const WallTime& now) {
     DailyEntry& e = days[d];
     if (e.finished()) return false;
     e.marks += solved ? 'S' : 'M';
+    wrong_boards.erase(d);
     if (e.finished()) {
         e.finished_at = now;
         best_kept = std::max(best_kept, streak_ending(d));
     }
     return true;
+}
+
+int DailyHistory::record_wrong(Day d) {
+    if (const DailyEntry* e = entry(d); e && e->finished()) return 0;
+    return ++wrong_boards[d];
+}
+
+int DailyHistory::wrong_on(Day d) const {
+    auto it = wrong_boards.find(d);
+    return it == wrong_boards.end() ? 0 : it->second;
 }
 
 bool DailyHistory::linked(Day earlier, Day later) const {
@@ -254,7 +274,14 @@ json DailyHistory::to_json() const {
         }
         out_days[date_text(d)] = std::move(entry);
     }
-    return {{"version", 1}, {"best", best_kept}, {"days", std::move(out_days)}};
+    json out = {{"version", 1}, {"best", best_kept}, {"days", std::move(out_days)}};
+    if (!wrong_boards.empty()) {
+        json wrong = json::object();
+        for (auto& [d, n] : wrong_boards)
+            wrong[date_text(d)] = n;
+        out["wrong"] = std::move(wrong);
+    }
+    return out;
 }
 
 DailyHistory DailyHistory::from_json(const json& j) {
@@ -313,15 +340,29 @@ DailyHistory::Read DailyHistory::read_json(const json& j, Day tomorrow) {
             h.best_kept =
                 static_cast<int>(std::clamp<int64_t>(*v, 0, std::min<int64_t>(dates, kMaxBest)));
     }
+    // Wrong boards count only on a date still open; any other value is no count.
+    if (auto wrong = j.find("wrong"); wrong != j.end() && wrong->is_object()) {
+        for (auto& [text, value] : wrong->items()) {
+            auto d = parse_date(text);
+            auto n = integer(value);
+            const DailyEntry* e = d ? h.entry(*d) : nullptr;
+            if (d && n && *n > 0 && *n < kMaxWrong && !(e && e->finished()))
+                h.wrong_boards[*d] = static_cast<int>(*n);
+        }
+    }
     return read;
 }
 
-std::string share_line(Day d, const DailyEntry& e) {
+std::string share_line(const std::string& title, Day d, const DailyEntry& e,
+                       const std::string& link) {
     std::string marks;
     for (char m : e.marks)
         marks += m == 'S' ? "\u2705" : "\u274C";
-    return "Surname Quiz daily " + date_text(d) + ": " + std::to_string(e.score()) + "/" +
-           std::to_string(kDailyQuestions) + " " + marks;
+    std::string line = title + " #" + std::to_string(daily_number(d)) + " " + date_text(d) + ": " +
+                       std::to_string(e.score()) + "/" + std::to_string(kDailyQuestions) + " " +
+                       marks;
+    if (!link.empty()) line += " " + link;
+    return line;
 }
 
 }  // namespace progress

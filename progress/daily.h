@@ -35,8 +35,18 @@ Day local_day(const WallTime& t);
 int64_t seconds_to_next_day(const WallTime& t);
 
 inline constexpr int kDailyQuestions = 5;
-// The first date with a daily: no history holds an earlier one.
+// The first daily of all, number 1 of the share line: no history or archive holds an earlier date.
 inline constexpr Day kFirstDaily = 20454;  // 2026-01-01
+// The share line's number of a date: 1 on the first daily.
+int64_t daily_number(Day d);
+inline constexpr int kArchiveDates = 60;
+// The archive's dates on `today`: the last 60, today included, none before the first daily.
+// Empty (first > last) before the first daily.
+struct DateWindow {
+    Day first = 0, last = -1;
+    bool holds(Day d) const { return d >= first && d <= last; }
+};
+DateWindow archive_window(Day today);
 
 // The keys of the built-in catalogue with one key per person (the lowest of a repeated
 // person's keys, a person being one article address), in ascending order.
@@ -65,10 +75,17 @@ class DailyHistory {
     std::map<Day, DailyEntry> days;
     // The longest streak known, kept apart so that one brought in with a code survives.
     int best_kept = 0;
+    // Wrong full boards on the question a date asks now, so that leaving and coming back
+    // does not wipe them; an answer clears its date's count.
+    std::map<Day, int> wrong_boards;
 
     const DailyEntry* entry(Day d) const;
     // Adds the next answer of date d (ignored once the date is finished); true when added.
     bool record_answer(Day d, bool solved, const WallTime& now);
+    // One more wrong full board on date d's question now asked; its count after (0 once the
+    // date is finished).
+    int record_wrong(Day d);
+    int wrong_on(Day d) const;
 
     // The run of linked finished dates that ends with d (0 when d is not finished).
     int streak_ending(Day d) const;
@@ -108,7 +125,9 @@ struct DailyHistory::Read {
     int dropped = 0;                  // entries or finish times outside what play can make
 };
 
-// "Surname Quiz daily YYYY-MM-DD: S/5 MARKS", marks ✅ and ❌ in question order.
-std::string share_line(Day d, const DailyEntry& e);
+// "TITLE #N YYYY-MM-DD: S/5 MARKS LINK", marks ✅ and ❌ in question order; no LINK when it
+// is empty. Nothing in it tells who the five were.
+std::string share_line(const std::string& title, Day d, const DailyEntry& e,
+                       const std::string& link);
 
 }  // namespace progress

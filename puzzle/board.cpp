@@ -106,7 +106,18 @@ void Board::show_wrong(bool wrong) {
         }
     }
     if (ui::Control* hint = screen_.find("WrongHint")) hint->visible = wrong;
+    if (wrong) tell_way_back();
     if (wrong) ui::play(slot_grid(), ui::Motion::Shake, screen_.timers().now(), kWrongShakeSeconds);
+}
+
+void Board::set_keyboard(bool keyboard) {
+    keyboard_ = keyboard;
+    if (wrong_) tell_way_back();
+}
+
+void Board::tell_way_back() {
+    if (ui::Control* line = screen_.find("WrongText"))
+        line->text = keyboard_ ? "puzzle.wrong_keys" : "puzzle.wrong";
 }
 
 void Board::set_columns(ui::Control& grid, int count, const char* setting, double fallback) {
@@ -173,6 +184,7 @@ void Board::press_tile(ui::Control& t) {
         if (variant.solved) variant.solved();
     } else if (static_cast<int>(filled_.size()) == length()) {
         show_wrong(true);
+        if (variant.wrong) variant.wrong();
     }
 }
 

@@ -28,6 +28,8 @@ struct BoardVariant {
     std::vector<std::string> action_buttons;
     // The screen's solved handler, called once per correct completion.
     std::function<void()> solved;
+    // Called once each time the board fills up wrong.
+    std::function<void()> wrong;
     // Replaces the plain tile and slot build (the levels mode builds from its hint state).
     std::function<void()> build;
 };
@@ -86,12 +88,16 @@ class Board {
     // Whether the board is full and wrong, which it shows until a letter is taken back.
     bool shows_wrong() const { return wrong_; }
     bool press_last_slot();
+    // With a keyboard the wrong board's line names Backspace too; by touch only the tap.
+    void set_keyboard(bool keyboard);
 
   private:
     std::unique_ptr<ui::Control> from_template(const char* setting, const std::string& name);
     void set_columns(ui::Control& grid, int count, const char* setting, double fallback);
     // The full, wrong board: slots in the error look, the row shaken, the way out told.
     void show_wrong(bool wrong);
+    // The wrong board's line: what this device takes a letter back with.
+    void tell_way_back();
 
     platform::Random& random_;
     shell::Audio& audio_;
@@ -104,6 +110,7 @@ class Board {
     std::map<int, std::string> filled_;
     ui::Style slot_style_;
     bool wrong_ = false;
+    bool keyboard_ = true;
 };
 
 }  // namespace puzzle

@@ -8,7 +8,10 @@ PuzzleScreen::PuzzleScreen(shell::Services& services, std::string name)
       board_(services.platform.random, services.audio, services.screens.theme(), *this),
       frame_({services.save_system, services.audio, services.locale, services.platform.assets,
               services.platform.browser, services.platform.console, services.screens},
-             *this, board_) {}
+             *this, board_) {
+    board_.set_keyboard(services.platform.text_input.has_keyboard() ||
+                        services.global.keyboard_used);
+}
 
 void PuzzleScreen::key(const std::string& name) {
     // Escape first closes the pause popup, as its Resume button would.
@@ -17,6 +20,10 @@ void PuzzleScreen::key(const std::string& name) {
         return;
     }
     if (name == "Escape") return on_escape();
+    if (!services_.global.keyboard_used) {
+        services_.global.keyboard_used = true;
+        board_.set_keyboard(true);
+    }
     if (name == "Backspace") {
         board_.press_last_slot();
         return;

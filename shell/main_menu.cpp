@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include "progress/best_store.h"
+#include "progress/daily.h"
 #include "progress/save_system.h"
 #include "shell/connection_reactions.h"
 #include "shell/services.h"
@@ -48,6 +50,18 @@ void MainMenu::open() {
 
     collect_font_users();
     set_spacer("spacer_open");
+    show_daily_state();
+    // Without a store page a desktop has nothing to rate with; a web page can be installed.
+    direct_child(*options_, "RateTheGame").visible =
+        !setting_text("store_url", "").empty() || services_.platform.browser.in_web_page();
+
+    moment_ =
+        std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
+    if (std::exchange(services_.global.modes_opened, false)) {
+        std::string text = services_.translator.tr("moment.modes_text");
+        replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
+        moment_->show(services_.translator.tr("moment.modes_open"), text, {});
+    }
 }
 
 // A mode the gate still holds shut looks it: the locked face, a lock and the number it needs.
@@ -71,6 +85,19 @@ void MainMenu::mark_locked(ui::Control& button) {
         need->translate = false;
     }
     button.add(std::move(made));
+}
+
+void MainMenu::show_daily_state() {
+    auto& daily = services_.daily;
+    daily.load();
+    auto now = services_.platform.calendar.wall_now();
+    const progress::DailyEntry* today = daily.history.entry(progress::local_day(now));
+    ui::Control& button = direct_child(*pressed_play_, "Daily");
+    descendant(button, "DailyDone").visible = today && today->finished();
+    int streak = daily.history.current_streak(now);
+    ui::Control& badge = descendant(button, "DailyStreakBadge");
+    badge.visible = streak > 0;
+    badge.text = with_number(services_.translator.tr("menu.daily_streak"), streak);
 }
 
 void MainMenu::find_controls() {
@@ -113,6 +140,7 @@ void MainMenu::wire_handlers() {
     wire(direct_child(row, "Transfer"), [this] { _on_Transfer_pressed(); });
     on_pressed("StatsBack", [this] { _on_StatsBack_pressed(); });
     on_pressed("TransferBack", [this] { _on_TransferBack_pressed(); });
+    on_pressed("InstallBack", [this] { _on_InstallBack_pressed(); });
     stats_ = std::make_unique<StatsPanel>(services_, *this);
     transfer_ = std::make_unique<TransferPanel>(services_, *this);
     transfer_->wire();
@@ -160,6 +188,7 @@ void MainMenu::update() {
 }
 
 void MainMenu::key(const std::string& name) {
+    if (moment_->showing()) return moment_->dismiss();
     // Back from any panel is a fresh menu; the initial view has nowhere to go back to.
     if (name == "Escape" && !start_panel_->visible) services_.change_screen("MainMenu");
 }
@@ -266,13 +295,30 @@ void MainMenu::_on_YesButton_pressed() {
     save.delete_file();
     save.reset();
     services_.daily.reset();
+    auto& p = services_.platform;
+    progress::BestStore(p.files, p.device, p.console).reset();
     services_.change_screen("Splash");
 }
 
+// The store page where there is one; else, in a browser, the game installed as an app: the
+// browser's own prompt where it offers one, or how to add it to the home screen by hand.
 void MainMenu::_on_RateTheGame_pressed() {
-    if (open_web_address(services_.platform.browser, services_.platform.console,
-                         setting_text("store_url", "")))
-        show_browser_note(*this);
+    auto& browser = services_.platform.browser;
+    std::string store = setting_text("store_url", "");
+    if (!store.empty()) {
+        if (open_web_address(browser, services_.platform.console, store)) show_browser_note(*this);
+        return;
+    }
+    if (!browser.in_web_page() || browser.prompt_install()) return;
+    // The click came with the press, as for every button of the options panel.
+    options_->visible = false;
+    get("Footer").visible = false;
+    get("InstallPanel").visible = true;
+}
+
+void MainMenu::_on_InstallBack_pressed() {
+    get("InstallPanel").visible = false;
+    cover_menu(false);
 }
 
 // The panels lie over the menu: what is under them goes, so no press reaches it.

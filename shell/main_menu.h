@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/screen.h"
+#include "shell/moment.h"
 #include "shell/stats_panel.h"
 #include "shell/transfer_panel.h"
 
@@ -45,6 +46,7 @@ class MainMenu : public ui::Screen {
     void _on_NoButton_pressed();
     void _on_YesButton_pressed();
     void _on_RateTheGame_pressed();
+    void _on_InstallBack_pressed();
     void _on_Stats_pressed();
     void _on_StatsBack_pressed();
     void _on_Transfer_pressed();
@@ -54,6 +56,8 @@ class MainMenu : public ui::Screen {
 
     void gate(const std::string& mode_screen);
     void mark_locked(ui::Control& button);
+    // Today's daily on its button: a mark once it is played, and the streak alive now.
+    void show_daily_state();
     // With the click: hides (or shows again) what lies under the stats and transfer panels.
     void cover_menu(bool covered);
     void set_spacer(const char* setting);
@@ -74,6 +78,8 @@ class MainMenu : public ui::Screen {
     // The two panels over the menu, reached from the options panel.
     std::unique_ptr<StatsPanel> stats_;
     std::unique_ptr<TransferPanel> transfer_;
+    // "Random 10 and Time Attack are open", once, after the guess that opened them.
+    std::unique_ptr<Moment> moment_;
     // Controls that follow the language's face and size, every frame.
     std::vector<ui::Control*> font_users_;
 };

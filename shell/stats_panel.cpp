@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "progress/best_store.h"
 #include "progress/daily.h"
 #include "progress/level_rule.h"
 
@@ -38,6 +39,13 @@ void StatsPanel::show() {
     auto now = services_.platform.calendar.wall_now();
     show_number(screen_.get("StatsStreak"), std::to_string(history.current_streak(now)));
     show_number(screen_.get("StatsBest"), std::to_string(history.best_streak()));
+    auto& p = services_.platform;
+    std::optional<progress::TimeAttackRun> best =
+        progress::BestStore(p.files, p.device, p.console).time_attack();
+    // A dash until a run has ended.
+    show_number(
+        screen_.get("StatsTimeAttack"),
+        best ? std::to_string(best->guessed) + "/" + std::to_string(best->asked) : "\u2013");
 
     auto counts = history.score_counts();
     int most = std::max(1, *std::max_element(counts.begin(), counts.end()));

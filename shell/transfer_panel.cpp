@@ -23,16 +23,19 @@ void TransferPanel::show() {
     screen_.get("ImportField").text.clear();
     screen_.get("ImportDone").visible = false;
     screen_.get("ImportError").visible = false;
+    screen_.get("ExportCopied").visible = false;
     screen_.get("TransferPanel").visible = true;
 }
 
 void TransferPanel::hide() {
     screen_.get("TransferPanel").visible = false;
     pasting_ = false;
+    copying_ = false;
 }
 
 void TransferPanel::update() {
     if (pasting_) take_paste();
+    if (copying_) follow_copy();
 }
 
 void TransferPanel::show_code() {
@@ -64,7 +67,19 @@ void TransferPanel::show_code() {
 // For sending the code in a message to oneself.
 void TransferPanel::_on_ExportCopy_pressed() {
     services_.audio.play(effect::ButtonInterfacePressed);
-    services_.platform.clipboard.set_text(code_);
+    auto& clipboard = services_.platform.clipboard;
+    clipboard.take_share_end();  // an end of an earlier share or copy is no news of this one
+    screen_.get("ExportCopied").visible = false;
+    clipboard.copy(code_);  // whole, though the panel may show it shortened
+    copying_ = true;
+    follow_copy();
+}
+
+void TransferPanel::follow_copy() {
+    std::optional<platform::ShareEnd> end = services_.platform.clipboard.take_share_end();
+    if (!end) return;
+    copying_ = false;
+    screen_.get("ExportCopied").visible = *end == platform::ShareEnd::Copied;
 }
 
 // What another app copied: a browser gives it a little later, or what was copied in the

@@ -29,11 +29,14 @@ class TransferPanel {
     void show_code();
     std::string done_text(const progress::MergeReport& r) const;
     void take_paste();
+    // "Copied" only once the code is on the clipboard.
+    void follow_copy();
 
     Services& services_;
     ui::Screen& screen_;
     bool pasting_ = false;
     std::string code_;  // this device's whole code; the panel may show it shortened
+    bool copying_ = false;
 };
 
 }  // namespace shell

@@ -110,6 +110,11 @@ bool DirAssets::exists(const std::string& path) const {
     return static_cast<bool>(in);
 }
 
+std::optional<std::string> DirAssets::file_url(const std::string& path) const {
+    if (path.find(':') != std::string::npos || !exists(path)) return std::nullopt;
+    return "file:///" + path;
+}
+
 std::optional<std::string> DirAssets::read(const std::string& path) const {
     ++reads;
     auto colon = path.find(':');
@@ -121,6 +126,7 @@ std::optional<std::string> DirAssets::read(const std::string& path) const {
         return e->second;
     }
     if (path.find("..") != std::string::npos || path.empty() || path[0] == '/') return std::nullopt;
+    if (auto it = replaced.find(path); it != replaced.end()) return it->second;
     return slurp(root_ + path);
 }
 

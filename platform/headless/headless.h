@@ -110,8 +110,13 @@ class DirAssets : public platform::Assets {
     bool mount(const std::string& pack) override;
     bool exists(const std::string& path) const override;
     std::optional<std::string> read(const std::string& path) const override;
+    // A page of the assets as a browser would be given it; the root is left out, so a test
+    // reads the same address on every machine.
+    std::optional<std::string> file_url(const std::string& path) const override;
     std::vector<std::string> mounts;
     mutable int reads = 0;
+    // Texts a test puts in place of shipped files, by path (a layout with other settings).
+    std::map<std::string, std::string> replaced;
 
   private:
     std::string root_;
@@ -134,7 +139,19 @@ class RecordingSound : public platform::Sound {
 class RecordingBrowser : public platform::Browser {
   public:
     void open_url(const std::string& url) override { opened.push_back(url); }
+    std::string page_address() const override { return page; }
+    bool in_web_page() const override { return !page.empty(); }
+    bool prompt_install() override {
+        if (!install_prompt) return false;
+        ++install_prompts;
+        return true;
+    }
     std::vector<std::string> opened;
+    // Set, the game runs as in a browser at this address.
+    std::string page;
+    // The browser offers its install prompt; how often the game showed it.
+    bool install_prompt = false;
+    int install_prompts = 0;
 };
 
 class RecordingConsole : public platform::Console {
@@ -240,6 +257,15 @@ class RecordingClipboard : public platform::Clipboard {
         sheet_open = true;
         if (!answers_later) answer();
     }
+    void copy(const std::string& text) override {
+        if (copy_refused) {
+            shared_ = platform::ShareEnd::Nowhere;
+            return;
+        }
+        set_text(text);
+        copying = true;
+        if (!answers_later) answer();
+    }
     std::optional<platform::ShareEnd> take_share_end() override {
         return std::exchange(shared_, std::nullopt);
     }
@@ -249,6 +275,8 @@ class RecordingClipboard : public platform::Clipboard {
         asked = false;
         if (sheet_open) shared_ = sheet_answer;
         sheet_open = false;
+        if (copying) shared_ = platform::ShareEnd::Copied;
+        copying = false;
     }
 
     std::string content;
@@ -259,6 +287,9 @@ class RecordingClipboard : public platform::Clipboard {
     std::vector<std::string> sheet_texts;
     bool asked = false;
     bool sheet_open = false;
+    // A copy waiting for the browser's answer; a clipboard that refuses every copy.
+    bool copying = false;
+    bool copy_refused = false;
 
   private:
     std::optional<std::string> read_;
@@ -269,7 +300,9 @@ class RecordingTextInput : public platform::TextInput {
   public:
     void start() override { active = true; }
     void stop() override { active = false; }
+    bool has_keyboard() const override { return keyboard; }
     bool active = false;
+    bool keyboard = true;
 };
 
 // All the doubles together, with the Platform that App takes.

@@ -254,6 +254,8 @@ void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Co
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
     SDL_RenderClear(renderer_);
+    backdrop_ = nullptr;
+    if (view_.ox > 0 || view_.oy > 0) draw_backdrop(root);
     SDL_Rect canvas{static_cast<int>(view_.ox), static_cast<int>(view_.oy),
                     static_cast<int>(std::ceil(canvas_w_ * view_.scale)),
                     static_cast<int>(std::ceil(canvas_h_ * view_.scale))};
@@ -264,6 +266,28 @@ void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Co
     draw_control(root, shown, held, canvas);
     hidden_until_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (backdrop_) cover_bars(root, canvas);
+}
+
+void Renderer::cover_bars(ui::Control& root, const SDL_Rect& canvas) {
+    std::vector<SDL_Rect> bars;
+    if (canvas.y > 0) bars.push_back({0, 0, out_w_, canvas.y});
+    if (canvas.y + canvas.h < out_h_)
+        bars.push_back({0, canvas.y + canvas.h, out_w_, out_h_ - canvas.y - canvas.h});
+    if (canvas.x > 0) bars.push_back({0, 0, canvas.x, out_h_});
+    if (canvas.x + canvas.w < out_w_)
+        bars.push_back({canvas.x + canvas.w, 0, out_w_ - canvas.x - canvas.w, out_h_});
+    SDL_BlendMode mode;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& k : root.children()) {
+        if (!k->visible || k->place != ui::Place::Fill || !k->style.bg) continue;
+        SDL_Color bg = sdl(*k->style.bg);
+        if (bg.a == 0) continue;
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
 namespace {
@@ -273,6 +297,26 @@ bool still(const ui::Control& c) {
 }
 
 }  // namespace
+
+// A window of another shape than the canvas (a 20:9 phone) leaves bars beside it: the
+// screen's own colour and its full-screen picture reach into them, the picture covering the
+// whole window, so the bars are the screen's ground and not plain stripes.
+void Renderer::draw_backdrop(ui::Control& root) {
+    if (!root.visible) return;
+    if (root.style.bg) {
+        SDL_Color bg = sdl(*root.style.bg);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+    }
+    if (root.children().empty()) return;
+    ui::Control& first = *root.children().front();
+    if (!first.visible || first.kind != ui::Kind::TextureRect || first.place != ui::Place::Fill ||
+        !first.image_cover || first.image.empty() || !still(first))
+        return;
+    SDL_FRect whole{0, 0, static_cast<float>(out_w_), static_cast<float>(out_h_)};
+    draw_image(first, whole, false, 255);
+    backdrop_ = &first;
+}
 
 // The last picture in drawing order that no pixel of the canvas shows through: whatever is
 // drawn before it is hidden, and a software renderer spends much of a frame filling those
@@ -381,6 +425,7 @@ void Renderer::draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown
             break;
         }
         case ui::Kind::TextureRect: {
+            if (&c == backdrop_) break;  // already drawn across the whole window
             draw_box(c, r, false);
             // A margin frames the picture inside the control's own face.
             SDL_FRect area{r.x + c.margin[0] * s, r.y + c.margin[1] * s,

@@ -86,6 +86,10 @@ class Renderer {
     uint64_t hash_tree(ui::Control& root, const ui::ShownText& shown,
                        const ui::Control* held) const;
     void paint(ui::Control& root, const ui::ShownText& shown, const ui::Control* held);
+    // The screen's colour and full-screen picture over the whole window, bars included.
+    void draw_backdrop(ui::Control& root);
+    // The screen's full-screen panels (a dimmed overlay, the loading cover) over the bars.
+    void cover_bars(ui::Control& root, const SDL_Rect& canvas);
     void present();
     void draw_control(ui::Control& c, const ui::ShownText& shown, const ui::Control* held,
                       const SDL_Rect& clip);
@@ -128,6 +132,7 @@ class Renderer {
     uint64_t frames_drawn_ = 0;
     bool screen_changed_ = false;
     const ui::Control* hidden_until_ = nullptr;  // the covering picture, until it is drawn
+    const ui::Control* backdrop_ = nullptr;      // the screen's picture, drawn window-wide
     uint64_t controls_hidden_ = 0;
 };
 

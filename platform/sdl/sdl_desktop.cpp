@@ -22,6 +22,10 @@ void SdlClipboard::share(const std::string& text) {
     shared_ = SDL_SetClipboardText(text.c_str()) == 0 ? ShareEnd::Copied : ShareEnd::Nowhere;
 }
 
+void SdlClipboard::copy(const std::string& text) {
+    share(text);
+}
+
 std::string SdlClipboard::text() const {
     if (!SDL_HasClipboardText()) return {};
     char* t = SDL_GetClipboardText();

@@ -20,6 +20,7 @@ class SdlClipboard : public Clipboard {
     void request_text() override { read_ = text(); }
     std::optional<std::string> take_text() override { return std::exchange(read_, std::nullopt); }
     void share(const std::string& text) override;
+    void copy(const std::string& text) override;
     std::optional<ShareEnd> take_share_end() override {
         return std::exchange(shared_, std::nullopt);
     }

@@ -202,6 +202,16 @@ Module.quizFailed = function (why) {
   if (Module.quizPage && Module.quizPage.failed) Module.quizPage.failed(why);
 };
 
+// The browser's offer to install the page as an app comes once, early: kept for the game's
+// Rate button, which shows it (web_browser.cpp).
+if (typeof window !== 'undefined') {
+  window.addEventListener('beforeinstallprompt', (e) => {
+    e.preventDefault();
+    Module.quizInstallOffer = e;
+  });
+  window.addEventListener('appinstalled', () => { Module.quizInstallOffer = null; });
+}
+
 // The clipboard beyond the page and the share sheet. Both answer later: the game asks, then
 // looks each frame. A read the player does not allow gives what was copied in the page.
 Module.quizClipboard = {
@@ -243,6 +253,14 @@ Module.quizClipboard = {
     } else {
       copy();
     }
+  },
+  // Copy's answer comes as Share's does: 1 once on the clipboard, 2 refused.
+  startCopy(text) {
+    this.share = null;
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(text).then(() => { this.share = 1; }, () => { this.share = 2; });
+    else
+      this.share = 2;
   },
   takeShareEnd() {
     const code = this.share;

@@ -9,6 +9,9 @@ namespace platform {
 class WebBrowser : public Browser {
   public:
     void open_url(const std::string& url) override;
+    std::string page_address() const override;
+    bool in_web_page() const override { return true; }
+    bool prompt_install() override;
 };
 
 }  // namespace platform

@@ -26,6 +26,9 @@ EM_JS(int, web_clipboard_take, (), {
 EM_JS(void, web_clipboard_share, (const char* text),
       { Module.quizClipboard.startShare(UTF8ToString(text)); });
 
+EM_JS(void, web_clipboard_copy, (const char* text),
+      { Module.quizClipboard.startCopy(UTF8ToString(text)); });
+
 EM_JS(int, web_clipboard_share_end, (), { return Module.quizClipboard.takeShareEnd(); });
 
 namespace platform {
@@ -56,6 +59,11 @@ void WebClipboard::share(const std::string& text) {
     // Kept in the page as well, for the game's own Paste.
     SDL_SetClipboardText(text.c_str());
     web_clipboard_share(text.c_str());
+}
+
+void WebClipboard::copy(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+    web_clipboard_copy(text.c_str());
 }
 
 std::optional<ShareEnd> WebClipboard::take_share_end() {

@@ -15,6 +15,7 @@ class WebClipboard : public Clipboard {
     void request_text() override;
     std::optional<std::string> take_text() override;
     void share(const std::string& text) override;
+    void copy(const std::string& text) override;
     std::optional<ShareEnd> take_share_end() override;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/web/js_text.h"
 
 EM_JS(void, web_field_focus, (), { Module.quizTextField.focus(); });
+// A fine pointer (a mouse) goes with a keyboard; a phone has only a coarse one.
+EM_JS(int, web_fine_pointer, (), { return matchMedia('(any-pointer: fine)').matches ? 1 : 0; });
 EM_JS(void, web_field_blur, (), { Module.quizTextField.blur(); });
 EM_JS(int, web_field_focused, (), { return Module.quizTextField.focused() ? 1 : 0; });
 EM_JS(void, web_field_hide, (), { Module.quizTextField.hide(); });
@@ -19,6 +21,10 @@ EM_JS(int, web_field_take_change, (), {
 });
 
 namespace platform {
+
+bool WebTextInput::has_keyboard() const {
+    return web_fine_pointer() != 0;
+}
 
 void WebTextInput::start() {
     // Where the tap landed on the page's input, it is focused already, keyboard and all; a

@@ -16,6 +16,7 @@ class WebTextInput : public TextInput {
   public:
     void start() override;
     void stop() override;
+    bool has_keyboard() const override;
 };
 
 // The visible, enabled text field of a screen, or null.

@@ -75,6 +75,17 @@ class Tour {
         open("SingleLvl");
         snap("single_lvl");
 
+        // The moments, as the guesses that earn them leave them.
+        app_.global().level_completed = 9;
+        open("SingleLvl");
+        snap("moment_level_complete");
+        app_.global().level_opened = 12;
+        open("Levels");
+        snap("moment_level_open");
+        app_.global().modes_opened = true;
+        open("MainMenu");
+        snap("moment_modes_open");
+
         guess(93, 93, false);
         save.save();
         pick(9, 3);  // DEL PIERO: a surname with a space
@@ -97,12 +108,42 @@ class Tour {
             if (!press("PassDx")) press("NextQuestionButton");
         }
         snap("ten_results");
+        press("Reveal0");
+        snap("ten_player_card");
 
         open("TimeAttack");
         snap("time_question");
         for (int i = 0; i < 400 && press("PassDx"); ++i) {
         }
         snap("time_results");
+
+        // The daily: three wrong boards on its first player, then the rest passed.
+        app_.daily().reset();
+        open("Daily");
+        snap("daily_question");
+        for (int i = 0; i < 3; ++i) {
+            fill_wrong();
+            if (i == 0) snap("daily_wrong");
+            if (i < 2) press("ButtonU0");
+        }
+        snap("daily_missed");
+        press("NextQuestionButton");
+        for (int i = 0; i < 4; ++i)
+            press("Pass");
+        snap("daily_results");
+        press("Stats");
+        snap("daily_stats");
+        press("StatsBack");
+        press("Archive");
+        snap("daily_archive");
+        // The archive's first date, played as practice.
+        if (ui::Control* grid = app_.screen()->find("ArchiveGrid"))
+            for (auto& cell : grid->children())
+                if (cell->name.rfind("Archive2", 0) == 0 && app_.press(*cell)) break;
+        frames(3);
+        for (int i = 0; i < 5; ++i)
+            press("Pass");
+        snap("daily_practice_results");
 
         open("NoConnection");
         snap("no_connection");

@@ -17,6 +17,9 @@ runner="$(dirname "$game")/tests/scenario"
 source "$repo/tests/e2e/lib.sh"
 e2e_require Xvfb xdotool import convert python3 zbarimg
 
+# The archive's oldest date, played again as practice.
+first_date=$(date -d '-59 days' +%F)
+
 # Every control's place on the canvas, from the headless app in the same states.
 {
 echo "date $(date +%F)"
@@ -60,13 +63,25 @@ press StatsBack
 press Transfer
 advance 0.1
 dump
+press TransferBack
+press Options/MainMenu
+press Play
+press Daily
+advance 0.1
+press Archive
+advance 0.1
+dump
 EOF
+echo "press Archive$first_date"
+echo "advance 0.1"
+echo "dump"
 } >"$work/places.scn"
 (cd "$repo" && "$runner" "$work/places.scn") >"$work/places.txt" || fail "the layout dump failed"
 
 # The centre of a control, as "x y" in canvas units: its first visible match in one state's
 # dump (0 splash, 1 menu, 2 options, 3 languages, 4 play, 5 question, 6 solved, 7 results,
-# 8 stats, 9 transfer). Buttons and fields only: a panel may share a button's name.
+# 8 stats, 9 transfer, 10 archive, 11 practice question). Buttons and fields only: a panel
+# may share a button's name.
 place() {
     python3 - "$work/places.txt" "$1" "$2" <<'EOF'
 import re, sys
@@ -160,6 +175,16 @@ run_profile() {  # $1: profile name, $2 x $3: window size, $4: language code or 
     click 1 Options
     click 2 Transfer 0.8
     shot "transfer_panel_$suffix.png"
+    xdotool key Escape
+    sleep 0.6
+    click 1 Play
+    click 4 Daily 1.0
+    click 7 Archive 0.6
+    shot "daily_archive_$suffix.png"
+    click 10 "Archive$first_date" 1.0
+    for _ in 1 2 3 4 5; do click 11 Pass 0.5; done
+    sleep 0.5
+    shot "daily_practice_$suffix.png"
     # The QR code on the screen scans back to a code of this game (its symbols, without the
     # groups' spaces).
     local scanned

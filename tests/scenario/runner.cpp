@@ -385,6 +385,11 @@ class Runner {
             {"zone", 1, false, false, &Runner::do_zone},
             {"probe", 1, false, false, &Runner::do_probe},
             {"disk", 1, false, false, &Runner::do_disk},
+            {"page", 1, false, false, &Runner::do_page},
+            {"install-offer", 0, false, false, &Runner::do_install_offer},
+            {"copies", 1, false, false, &Runner::do_copies},
+            {"touch-only", 0, false, false, &Runner::do_touch_only},
+            {"set-setting", 3, false, false, &Runner::do_set_setting},
             // Acting.
             {"press", 1, false, false, &Runner::do_press},
             {"type", 1, false, false, &Runner::do_type},
@@ -392,6 +397,7 @@ class Runner {
             {"advance", 1, false, false, &Runner::do_advance},
             {"key", 1, true, false, &Runner::do_key},
             {"enter", 2, false, false, &Runner::do_enter},
+            {"clipboard-answers", 0, false, false, &Runner::do_clipboard_answers},
             {"dump", 0, false, false, &Runner::do_dump},
             // Checking.
             {"screen", 1, false, true, &Runner::check_screen},
@@ -416,6 +422,7 @@ class Runner {
             {"locale", 1, false, true, &Runner::check_locale},
             {"quit", 0, false, true, &Runner::check_quit},
             {"clipboard", 1, false, true, &Runner::check_clipboard},
+            {"install-prompted", 0, false, true, &Runner::check_install_prompted},
         };
         return table;
     }
@@ -545,7 +552,53 @@ class Runner {
         return true;
     }
 
+    // The game runs in a browser page at this address.
+    bool do_page(Step& s) {
+        hp_->browser.page = s.arg(1);
+        return true;
+    }
+    bool do_install_offer(Step&) {
+        hp_->browser.install_prompt = true;
+        return true;
+    }
+    // How the clipboard takes a copy from now on: at once, never, or when the browser answers.
+    bool do_copies(Step& s) {
+        auto& clipboard = hp_->clipboard;
+        std::string mode = s.arg(1);
+        if (mode != "ok" && mode != "refused" && mode != "later")
+            return s.fail("expected copies ok | refused | later, found " + join(s.words));
+        clipboard.copy_refused = mode == "refused";
+        clipboard.answers_later = mode == "later";
+        return true;
+    }
+
+    // A layout's setting as another build would ship it, from the screen's next opening.
+    bool do_set_setting(Step& s) {
+        std::string path = "assets/layouts/" + s.arg(1) + ".json";
+        auto& assets = hp_->assets;
+        auto it = assets.replaced.find(path);
+        std::optional<std::string> text = it != assets.replaced.end()
+                                              ? std::optional<std::string>(it->second)
+                                              : assets.read(path);
+        if (!text) return s.fail("expected a layout " + s.arg(1) + ", found none");
+        auto v = value_of(s.words[3]);
+        if (!v) return s.fail("expected a JSON value, found " + s.arg(3));
+        json layout = json::parse(*text);
+        layout["settings"][s.arg(2)] = *v;
+        assets.replaced[path] = layout.dump();
+        return true;
+    }
+    // A phone: a touch screen and no keyboard, until a key is typed.
+    bool do_touch_only(Step&) {
+        hp_->text_input.keyboard = false;
+        return true;
+    }
+
     // Acting.
+    bool do_clipboard_answers(Step&) {
+        hp_->clipboard.answer();
+        return true;
+    }
     bool do_press(Step& s) {
         ui::Control* c = resolve(s.arg(1), true, s.error);
         return c && press_control(*c, s.arg(1), s.error);
@@ -695,6 +748,10 @@ class Runner {
                        hp_->control.quit_requested ? "one" : "none");
     }
 
+    bool check_install_prompted(Step& s) {
+        int n = hp_->browser.install_prompts;
+        return s.check(n > 0, "the install prompt shown", std::to_string(n) + " prompts");
+    }
     bool check_clipboard(Step& s) {
         const std::string& have = hp_->clipboard.content;
         return s.check(have == s.arg(1), "clipboard \"" + s.arg(1) + "\"", "\"" + have + "\"");

@@ -99,7 +99,7 @@ TEST(ClipboardAnswers, CopiedShowsOnlyWhenTheLineWentOntoTheClipboard) {
             EXPECT_FALSE(copied.visible) << c.why << ": nothing before the sheet closes";
             ASSERT_EQ(g.hp.clipboard.sheet_texts.size(), 1u) << c.why;
             EXPECT_EQ(g.hp.clipboard.sheet_texts[0],
-                      "Surname Quiz daily 2026-01-01: 0/5 \u274C\u274C\u274C\u274C\u274C")
+                      "Surname Quiz #1 2026-01-01: 0/5 \u274C\u274C\u274C\u274C\u274C")
                 << c.why;
             g.hp.clipboard.answer();
             g.app.frame();

@@ -264,11 +264,67 @@ TEST(DailyHistoryFile, UnreadableFileIsReportedAndKeptAside) {
     EXPECT_FALSE(files.exists(progress::DailyStore::kFileName));
 }
 
-TEST(DailyShare, LineHasNoNameAndExactMarks) {
+TEST(DailyShare, LineHasNumberMarksAndLinkButNoName) {
     DailyHistory h;
     finish(h, "2026-03-01", "SSMSM", noon("2026-03-01"));
-    EXPECT_EQ(progress::share_line(D("2026-03-01"), *h.entry(D("2026-03-01"))),
-              "Surname Quiz daily 2026-03-01: 3/5 \u2705\u2705\u274C\u2705\u274C");
+    finish(h, "2026-01-01", "MMMMM", noon("2026-01-01"));
+    const std::string marks = "\u2705\u2705\u274C\u2705\u274C";
+    struct Case {
+        const char* date;
+        const char* link;
+        std::string line;
+    } cases[] = {
+        {"2026-03-01", "https://quiz.example.org/play/",
+         "Surname Quiz #60 2026-03-01: 3/5 " + marks + " https://quiz.example.org/play/"},
+        {"2026-03-01", "", "Surname Quiz #60 2026-03-01: 3/5 " + marks},
+        {"2026-01-01", "", "Surname Quiz #1 2026-01-01: 0/5 \u274C\u274C\u274C\u274C\u274C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progress::share_line("Surname Quiz", D(c.date), *h.entry(D(c.date)), c.link),
+                  c.line)
+            << c.date;
+}
+
+TEST(DailyArchive, WindowIsTheLastSixtyDatesFromTheFirstDaily) {
+    struct Case {
+        const char* today;
+        const char* first;
+    } cases[] = {
+        {"2026-06-30", "2026-05-02"}, {"2026-01-20", "2026-01-01"}, {"2026-01-01", "2026-01-01"}};
+    for (const Case& c : cases) {
+        progress::DateWindow w = progress::archive_window(D(c.today));
+        EXPECT_EQ(w.first, D(c.first)) << c.today;
+        EXPECT_EQ(w.last, D(c.today)) << c.today;
+        EXPECT_FALSE(w.holds(D(c.today) + 1));
+        EXPECT_FALSE(w.holds(w.first - 1));
+    }
+    EXPECT_EQ(progress::archive_window(D("2026-06-30")).last -
+                  progress::archive_window(D("2026-06-30")).first + 1,
+              60);
+    // Before the first daily there is nothing to play again.
+    progress::DateWindow before = progress::archive_window(D("2025-12-31"));
+    EXPECT_GT(before.first, before.last);
+}
+
+TEST(DailyWrongBoards, CountSurvivesTheFileAndAnAnswerClearsIt) {
+    DailyHistory h;
+    Day d = D("2026-03-01");
+    EXPECT_EQ(h.record_wrong(d), 1);
+    EXPECT_EQ(h.record_wrong(d), 2);
+    DailyHistory back = DailyHistory::from_json(h.to_json());
+    EXPECT_EQ(back.wrong_on(d), 2);
+    back.record_answer(d, false, noon("2026-03-01"));
+    EXPECT_EQ(back.wrong_on(d), 0);
+    EXPECT_FALSE(back.to_json().contains("wrong"));
+    // Nonsense counts and counts on finished dates are no counts.
+    nlohmann::json j = h.to_json();
+    j["wrong"] = {{"2026-03-02", -1}, {"2026-03-03", "2"}, {"2026-02-30", 1}, {"2026-03-04", 1}};
+    finish(h, "2026-03-05", "SSSSS", noon("2026-03-05"));
+    j["days"] = h.to_json()["days"];
+    j["wrong"]["2026-03-05"] = 2;
+    DailyHistory read = DailyHistory::from_json(j);
+    EXPECT_EQ(read.wrong_boards, (std::map<Day, int>{{D("2026-03-04"), 1}}));
+    EXPECT_EQ(read.record_wrong(D("2026-03-05")), 0);
 }
 
 }  // namespace

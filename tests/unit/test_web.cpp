@@ -100,10 +100,17 @@ TEST(OpenPage, TheTermsOfTheLanguageInUseInEveryOfferedLanguage) {
     EXPECT_EQ(shell::page_in_language(desktop, "assets/terms.html", "xx"), "assets/terms.html");
 }
 
+// Assets a browser cannot be shown as a page, as in a build without its files on disk.
+class NoPageAssets : public headless::DirAssets {
+  public:
+    using headless::DirAssets::DirAssets;
+    std::optional<std::string> file_url(const std::string&) const override { return std::nullopt; }
+};
+
 TEST(OpenPage, TheOwnPageWhereItIsAFileElseTheWebAddress) {
     headless::RecordingBrowser browser;
     headless::RecordingConsole console;
-    headless::DirAssets plain(QUIZ_SOURCE_DIR);
+    NoPageAssets plain(QUIZ_SOURCE_DIR);
     PageAssets desktop(QUIZ_SOURCE_DIR);
     const std::string web = "https://www.example.com/terms";
     struct Case {

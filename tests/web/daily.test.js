@@ -235,7 +235,7 @@ test('a paste from outside the page: the paste event on the field, the Paste but
 });
 
 test('Share: the share sheet where there is one, else the clipboard; "Copied" only when copied', async () => {
-  const line = /^Surname Quiz daily \d{4}-\d{2}-\d{2}: 0\/5 ❌❌❌❌❌$/;
+  const line = /^Surname Quiz #\d+ \d{4}-\d{2}-\d{2}: 0\/5 ❌❌❌❌❌ https?:\/\/\S+$/;
   const sheet = (answer) => `
     window.quizShared = [];
     navigator.share = (data) => { window.quizShared.push(data.text); return ${answer}; };
@@ -291,7 +291,9 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 30000 });
       await frames(page);
       await q.shot(page, name('daily_question'));
-      await spell(page, await currentSurname(page));
+      const first = await text(page, 'Name');
+      const surname = await currentSurname(page);
+      await spell(page, surname);
       await wait(300);
       assert.ok(await shown(page, 'NextQuestionButton'), 'the solved panel');
       await q.shot(page, name('daily_solved'));
@@ -299,6 +301,15 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       await wait(300);
       await passAll(page);
       assert.equal(await text(page, 'DailyScore'), '1/5');
+      // The five revealed in question order, the solved first one and the four passed.
+      const people = new Set(Object.values(record).map((r) => `${r.NAME} ${r.SURNAME}`));
+      assert.equal(await text(page, 'DailyName0'), `${first} ${surname}`);
+      for (let i = 0; i < 5; i++) {
+        const who = await text(page, `DailyName${i}`);
+        assert.ok(people.has(who), `row ${i} names a player of the catalogue: ${who}`);
+        assert.ok(await shown(page, `DailyWiki${i}`), `row ${i} has its article button`);
+        assert.ok((await q.pictureShare(page, `DailyPortrait${i}`)) > 0.2, `row ${i} shows a portrait`);
+      }
       await q.shot(page, name('daily_results'));
       await q.tap(page, 'Share');
       await wait(300);
@@ -306,7 +317,7 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       if (lang === 'en') assert.equal(await text(page, 'DailyCopied'), 'Copied');
       await q.shot(page, name('daily_shared'));
       const line = await page.evaluate(() => navigator.clipboard.readText());
-      assert.match(line, /^Surname Quiz daily \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌$/);
+      assert.match(line, /^Surname Quiz #\d+ \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌ https?:\/\/\S+$/);
       console.log('share line: ' + line);
       await q.tap(page, 'Back');
       await q.waitScreen(page, 'MainMenu');
@@ -320,6 +331,49 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       await q.tap(page, 'Transfer');
       await wait(200);
       await q.shot(page, name('transfer'));
+    } finally {
+      await b.close();
+      b.remove();
+    }
+  }
+});
+
+test('Rate the game with no store page installs the game: the browser\'s prompt, else the panel', async () => {
+  const offer = () => {
+    const e = new Event('beforeinstallprompt', { cancelable: true });
+    e.prompt = () => { window.quizPrompted = (window.quizPrompted || 0) + 1; return Promise.resolve(); };
+    window.dispatchEvent(e);
+  };
+  // Chromium may offer its own prompt for the installable page: held back until the test
+  // makes its offer, so both paths are met.
+  const holdOffers = () => {
+    window.quizHoldOffers = true;
+    window.addEventListener('beforeinstallprompt', (e) => {
+      if (window.quizHoldOffers) e.stopImmediatePropagation();
+    }, true);
+  };
+  for (const lang of ['en', 'ar']) {
+    const { b, page } = await menu({ stubs: holdOffers });
+    try {
+      if (lang !== 'en') await useLanguage(page, lang);
+      // No offer from the browser: the panel says how to add the game by hand.
+      await q.tap(page, 'Options');
+      await q.tap(page, 'RateTheGame');
+      await wait(200);
+      assert.ok(await shown(page, 'InstallPanel'), 'the install panel');
+      assert.ok(await shown(page, 'InstallText'));
+      assert.equal(await page.evaluate(() => window.quizPrompted || 0), 0);
+      await q.shot(page, lang === 'en' ? 'install_panel' : `install_panel_${lang}`);
+      await q.tap(page, 'InstallBack');
+      await wait(200);
+      assert.ok(!(await shown(page, 'InstallPanel')));
+      // The browser offers its prompt: the button shows it, once per offer, and no panel.
+      await page.evaluate(() => { window.quizHoldOffers = false; });
+      await page.evaluate(offer);
+      await q.tap(page, 'RateTheGame');
+      await wait(200);
+      assert.equal(await page.evaluate(() => window.quizPrompted || 0), 1);
+      assert.ok(!(await shown(page, 'InstallPanel')), 'no panel over the browser\'s prompt');
     } finally {
       await b.close();
       b.remove();

@@ -438,6 +438,8 @@ test('the terms open in a new tab from the site itself, and the game stays', asy
     // The game's own page, published beside it (and so in the offline copy too).
     assert.equal(tab.url(), server.url + 'terms.html');
     assert.match(await tab.title(), /Surname Quiz/);
+    // Its icon is in the page itself: it asks the server for no favicon it does not have.
+    assert.match(await tab.evaluate(() => document.querySelector('link[rel=icon]').href), /^data:/);
     // The new tab has no handle on the game's.
     assert.equal(await tab.evaluate(() => window.opener), null);
     assert.equal(await q.screenName(page), 'Splash');
@@ -478,6 +480,9 @@ test('the transfer code: Copy reaches the browser clipboard, the field takes typ
     await q.tap(page, 'ExportCopy');
     await page.waitForFunction((c) => navigator.clipboard.readText().then((t) => t === c), code,
       { timeout: 5000, polling: 200 });
+    // "Copied" once the browser took it, not before.
+    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'ExportCopied'), null, { timeout: 5000 });
     await q.tap(page, 'ImportField');
     await page.keyboard.type('mw');
     await wait(200);

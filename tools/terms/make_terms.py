@@ -72,6 +72,14 @@ def blocks(text):
     return out
 
 
+# The page's own icon, inline: opened from a file or from the site, it asks for no other
+# file (a browser would otherwise ask the server for a favicon that is not there).
+FAVICON = ("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'%3E"
+           "%3Crect width='32' height='32' rx='7' fill='%230f5132'/%3E"
+           "%3Ccircle cx='16' cy='16' r='10' fill='%23fff' stroke='%23f4c430' stroke-width='2'/%3E"
+           "%3Ccircle cx='16' cy='16' r='3.5' fill='%23143020'/%3E%3C/svg%3E")
+
+
 def page(text, lang="en", rtl=False):
     parts = blocks(text)
     titles = [words for kind, words in parts if kind == "h1"]
@@ -89,6 +97,7 @@ def page(text, lang="en", rtl=False):
     return (f"<!DOCTYPE html>\n<html lang=\"{lang}\"{direction}>\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             f"<title>{html.escape(titles[0], quote=False)}</title>\n"
+            f"<link rel=\"icon\" href=\"{FAVICON}\">\n"
             f"<style>\n{STYLE}\n</style>\n</head>\n<body>\n<main>\n"
             + "\n".join(body) + "\n</main>\n</body>\n</html>\n")
 
