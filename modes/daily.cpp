@@ -137,7 +137,7 @@ void Daily::on_wrong_board() {
     if (wrong < limit) {
         // Where Pass stood while the board is full: how many boards are left to him.
         ui::Control& tries = get("DailyTries");
-        tries.text = shell::with_number(services_.translator.tr("daily.tries_left"), limit - wrong);
+        tries.text = services_.translator.tr("daily.tries_left", {{"n", limit - wrong}});
         tries.translate = false;
         tries.visible = true;
         return;

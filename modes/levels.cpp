@@ -52,8 +52,7 @@ void Levels::open() {
     moment_ = std::make_unique<shell::Moment>(*this, services_.screens.theme(),
                                               services_.global.reduce_motion);
     if (int opened = std::exchange(services_.global.level_opened, 0); opened > 0)
-        moment_->show(shell::with_number(services_.translator.tr("moment.level_open"), opened), "",
-                      {});
+        moment_->show(services_.translator.tr("moment.level_open", {{"n", opened}}), "", {});
 }
 
 void Levels::key(const std::string& name) {

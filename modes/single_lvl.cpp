@@ -34,8 +34,7 @@ void SingleLvl::show_completion() {
     std::vector<std::string> portraits;
     for (int i = 0; i < 10; ++i)
         portraits.push_back(get(std::to_string(i)).image);
-    moment_->show(shell::with_number(services_.translator.tr("moment.level_done"), lvl_), "",
-                  portraits);
+    moment_->show(services_.translator.tr("moment.level_done", {{"n", lvl_}}), "", portraits);
 }
 
 void SingleLvl::update() {

@@ -58,8 +58,8 @@ void MainMenu::open() {
     moment_ =
         std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
     if (std::exchange(services_.global.modes_opened, false)) {
-        std::string text = services_.translator.tr("moment.modes_text");
-        replace_all(text, "{need}", std::to_string(services_.rules.modes_gate));
+        std::string text =
+            services_.translator.tr("moment.modes_text", {{"need", services_.rules.modes_gate}});
         moment_->show(services_.translator.tr("moment.modes_open"), text, {});
     }
 }
@@ -97,7 +97,7 @@ void MainMenu::show_daily_state() {
     int streak = daily.history.current_streak(now);
     ui::Control& badge = descendant(button, "DailyStreakBadge");
     badge.visible = streak > 0;
-    badge.text = with_number(services_.translator.tr("menu.daily_streak"), streak);
+    badge.text = services_.translator.tr("menu.daily_streak", {{"n", streak}});
 }
 
 void MainMenu::find_controls() {

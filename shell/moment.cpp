@@ -50,12 +50,4 @@ void Moment::dismiss() {
     screen_.get("Moment").visible = false;
 }
 
-std::string with_number(const std::string& text, int n) {
-    std::string out = text;
-    const std::string mark = "{n}";
-    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark))
-        out.replace(at, mark.size(), std::to_string(n));
-    return out;
-}
-
 }  // namespace shell

@@ -26,7 +26,4 @@ class Moment {
     bool reduce_motion_;
 };
 
-// The translated text of `key` with {n} replaced by n.
-std::string with_number(const std::string& text, int n);
-
 }  // namespace shell

@@ -81,8 +81,16 @@ class PageAssets : public headless::DirAssets {
     }
 };
 
+// Assets a browser cannot be shown as a page, as in a build without its files on disk.
+class NoPageAssets : public headless::DirAssets {
+  public:
+    using headless::DirAssets::DirAssets;
+    std::optional<std::string> file_url(const std::string&) const override { return std::nullopt; }
+};
+
 TEST(OpenPage, TheTermsOfTheLanguageInUseInEveryOfferedLanguage) {
     headless::DirAssets plain(QUIZ_SOURCE_DIR);
+    NoPageAssets no_pages(QUIZ_SOURCE_DIR);
     PageAssets desktop(QUIZ_SOURCE_DIR);
     ui::Translator translator(plain, {});
     for (const auto& code : translator.offered()) {
@@ -93,19 +101,13 @@ TEST(OpenPage, TheTermsOfTheLanguageInUseInEveryOfferedLanguage) {
         ASSERT_TRUE(text);
         EXPECT_NE(text->find("<html lang=\"" + code + "\""), std::string::npos);
         // A build that cannot show the page as a file shows the English one.
-        EXPECT_EQ(shell::page_in_language(plain, "assets/terms.html", code), "assets/terms.html");
+        EXPECT_EQ(shell::page_in_language(no_pages, "assets/terms.html", code),
+                  "assets/terms.html");
     }
     // A code from the save that is no plain language code never becomes a path.
     EXPECT_EQ(shell::page_in_language(desktop, "assets/terms.html", "../x"), "assets/terms.html");
     EXPECT_EQ(shell::page_in_language(desktop, "assets/terms.html", "xx"), "assets/terms.html");
 }
-
-// Assets a browser cannot be shown as a page, as in a build without its files on disk.
-class NoPageAssets : public headless::DirAssets {
-  public:
-    using headless::DirAssets::DirAssets;
-    std::optional<std::string> file_url(const std::string&) const override { return std::nullopt; }
-};
 
 TEST(OpenPage, TheOwnPageWhereItIsAFileElseTheWebAddress) {
     headless::RecordingBrowser browser;
