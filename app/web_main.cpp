@@ -10,10 +10,12 @@
 
 #include "app/app_input.h"
 #include "game/game.h"
+#include "platform/http/probe_limits.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_text_field.h"
+#include "progress/save_system.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ struct WebGame {
     ui::Control* holding = nullptr;
     bool holding_was_visible = false;
     bool left = false;
+    // The sounds come after the first frame; the mixer opens once they are here.
+    bool sounds_asked = false;
+    bool sound_started = false;
+    bool offline_set_asked = false;
 };
 
 WebGame* running = nullptr;
@@ -65,7 +71,21 @@ bool wait_for_assets(WebGame& g, ui::Screen& screen) {
         g.holding->visible = g.holding_was_visible;
         g.holding = nullptr;
     }
+    if (!waiting) g.web.assets.idle();
     return g.holding != nullptr;
+}
+
+// The whole portrait set for offline play, once the player has finished a level: asked of
+// the service worker, which leaves it when the browser is told to save data.
+void ask_offline_set(WebGame& g) {
+    if (g.offline_set_asked) return;
+    for (int level = 1; level <= progress::kLastLevel; ++level) {
+        if (g.app.save_system().count_guessed_in_level(level) == 10) {
+            g.offline_set_asked = true;
+            EM_ASM({ Module.quizOfflineSet(); });
+            return;
+        }
+    }
 }
 
 void frame() {
@@ -100,6 +120,11 @@ void frame() {
         g.renderer.screen_changed();
         g.shown_screen = screen;
         g.holding = nullptr;
+        ask_offline_set(g);
+    }
+    if (g.sounds_asked && !g.sound_started && g.web.assets.settled_under("assets/sounds/")) {
+        g.sound_started = true;
+        g.web.sound.start();
     }
     g.text_field.follow(platform::shown_text_field(screen->root()), g.renderer);
     // The browser stops animation frames for a hidden tab; a last one drawn there is waste.
@@ -115,8 +140,8 @@ void frame() {
     if (first && g.renderer.frames_drawn() == 1) {
         EM_ASM({ Module.quizFirstFrame(); });
         // What the first frame does not need comes after it.
-        g.web.sound.start();
-        g.web.assets.prefetch("assets/pg.zip");
+        g.web.assets.prefetch_under("assets/sounds/");
+        g.sounds_asked = true;
     }
 }
 
@@ -177,6 +202,10 @@ EMSCRIPTEN_KEEPALIVE int quiz_frames_drawn() {
 int main() {
     try {
         running = new WebGame();
+        // The probe's limits from the App's settings, as on the desktop.
+        const auto& settings = running->app.settings();
+        running->web.http.set_limits(platform::probe_limits(settings));
+        running->web.http.set_address(platform::web_probe_address(settings));
         running->app.start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "surname-quiz: %s\n", e.what());
