@@ -222,7 +222,8 @@ test('the service worker: a second visit with the network cut still starts', asy
       const names = await caches.keys();
       for (const n of names) {
         const c = await caches.open(n);
-        if (await c.match('quiz.wasm') && await c.match('quiz.data') && await c.match('lazy/pg.zip')) return true;
+        if (await c.match('quiz.wasm') && await c.match('quiz.data') &&
+          await c.match('lazy/fonts/arial.ttf') && await c.match('lazy/sounds/Vento.wav')) return true;
       }
       return false;
     }, null, { timeout: 30000, polling: 500 });
@@ -444,14 +445,14 @@ test('the terms open in a new tab from the site itself, and the game stays', asy
   });
 });
 
-test('a portrait pack that cannot be fetched leaves no screen stuck, and comes when it can', async () => {
+test('portraits that cannot be fetched leave no screen stuck, and come when they can', async () => {
   await q.withBrowser({ contextOptions: { serviceWorkers: 'block' } }, async (b) => {
     const cut = { on: true };
-    await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
+    await b.context.route(/\/lazy\/pg\//, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
     const page = await q.atMenu(b.context, server.url);
-    // openPlayer waits for the loading overlay to go: it must go without the pack too.
+    // openPlayer waits for the loading overlay to go: it must go without the portraits too.
     await openPlayer(page);
-    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['assets/pg.zip'])));
+    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['pg.zip:10.webp'])));
     assert.ok(await visible(page, 'ButtonD0'), 'the board is there to play');
     cut.on = false;
     await q.tap(page, 'BackButton');
@@ -459,7 +460,7 @@ test('a portrait pack that cannot be fetched leaves no screen stuck, and comes w
     await settled(page);
     await q.tap(page, '1');
     await q.waitScreen(page, 'Player');
-    await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
+    await page.waitForFunction(() => Module.quizLazy.arrived['pg.zip:11.webp'], null, { timeout: 20000 });
   });
 });
 

@@ -31,10 +31,10 @@ export const phone = {
 const chromiumFlags = ['--headless=new', '--no-sandbox', '--use-gl=angle',
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'];
 
-// The site on a free loopback port; resolves to { url, stop }.
-export function serve(root = site) {
+// The site on a free loopback port, with serve.py's options; resolves to { url, stop }.
+export function serve(root = site, options = []) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), root, '0'],
+    const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), root, '0', ...options],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     server.on('error', reject);
     server.stdout.once('data', (d) => {
@@ -107,6 +107,16 @@ export function refuseSyncs(page) {
 
 export function allowSyncs(page) {
   return page.evaluate(() => { if (window.realSyncfs) FS.syncfs = window.realSyncfs; });
+}
+
+// Every portrait the game asked for is here, none still on its way, and at least one came
+// (each is a file of its own under lazy/pg/).
+export async function portraitsHere(page, timeout = 30000) {
+  await page.waitForFunction(() => {
+    const lazy = Module.quizLazy;
+    const asked = Object.keys(lazy.started).filter((p) => p.startsWith('pg.zip:'));
+    return asked.length > 0 && asked.every((p) => lazy.arrived[p]);
+  }, null, { timeout, polling: 100 });
 }
 
 export async function describe(page) {

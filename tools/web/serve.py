@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves a built site on the loopback interface, sending the brotli or gzip copy of a file
 when the browser accepts it, with validators so a held copy is not downloaded again.
-Usage: serve.py SITE [PORT] [--shape RTT_MS DOWN_KBIT UP_KBIT]; port 0 picks a free one.
-Prints the address on the first line of its output.
+Usage: serve.py SITE [PORT] [--shape RTT_MS DOWN_KBIT UP_KBIT] [--log FILE]; port 0 picks a
+free one. Prints the address on the first line of its output. --log appends a line per
+answer: seconds since the start, status, body bytes sent, path.
 
 --shape puts every connection on one link of that round trip and speed, as a phone's one
 radio is shared by the page and its service worker (a browser's own throttling gives each
@@ -86,9 +87,22 @@ def inside(root, path):
     return real if real == root or real.startswith(root + os.sep) else None
 
 
+class Log:
+    def __init__(self, path):
+        self.file = open(path, "a", encoding="utf-8")
+        self.lock = threading.Lock()
+        self.start = time.monotonic()
+
+    def note(self, status, nbytes, path):
+        with self.lock:
+            self.file.write(f"{time.monotonic() - self.start:.3f} {status} {nbytes} {path}\n")
+            self.file.flush()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     link = None
+    log = None
     protocol_version = "HTTP/1.1"
     timeout = IDLE_SECONDS
 
@@ -153,6 +167,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.link.send(self.wfile, body)
             else:
                 self.wfile.write(body)
+        if self.log:
+            self.log.note(304 if unchanged else 200, len(body), path)
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -193,8 +209,12 @@ def main():
         at = args.index("--shape")
         shape = Link(*(float(v) for v in args[at + 1:at + 4]))
         del args[at:at + 4]
+    if "--log" in args:
+        at = args.index("--log")
+        Handler.log = Log(args[at + 1])
+        del args[at:at + 2]
     if not args:
-        sys.exit("usage: serve.py SITE [PORT] [--shape RTT_MS DOWN_KBIT UP_KBIT]")
+        sys.exit("usage: serve.py SITE [PORT] [--shape RTT_MS DOWN_KBIT UP_KBIT] [--log FILE]")
     Handler.root = os.path.realpath(args[0])
     Handler.link = shape
     port = int(args[1]) if len(args) > 1 else 8080
