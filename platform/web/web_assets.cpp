@@ -26,8 +26,8 @@ bool lazy_arrived(const std::string& path) {
 // The last fetch failed (no network and no offline copy): nobody waits for it any more, and
 // the next time it is asked for it is fetched again.
 bool lazy_failed(const std::string& path) {
-    return EM_ASM_INT({ return Module.quizLazy.failed[UTF8ToString($0)] ? 1 : 0; },
-                      path.c_str()) != 0;
+    return EM_ASM_INT({ return Module.quizLazy.failed[UTF8ToString($0)] ? 1 : 0; }, path.c_str()) !=
+           0;
 }
 
 bool regular_file(const std::string& file) {
