@@ -16,7 +16,9 @@ done
 # at -Os or -Oz instead made the gzip copy larger).
 stamp="$(dirname "$site")/quiz-wasm-optimised.stamp"
 if [[ ! -f "$stamp" || "$site/quiz.wasm" -nt "$stamp" ]]; then
-  wasm-opt -Oz --all-features "$site/quiz.wasm" -o "$site/quiz.wasm.opt"
+  # The features emcc's own output uses: any more and browsers may refuse the module.
+  wasm-opt -Oz --enable-sign-ext --enable-mutable-globals --enable-bulk-memory \
+    "$site/quiz.wasm" -o "$site/quiz.wasm.opt"
   mv "$site/quiz.wasm.opt" "$site/quiz.wasm"
   touch "$stamp"
 fi
