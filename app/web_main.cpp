@@ -15,6 +15,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_text_field.h"
+#include "progress/daily.h"
 #include "progress/save_system.h"
 
 namespace {
@@ -75,6 +76,14 @@ bool wait_for_assets(WebGame& g, ui::Screen& screen) {
     return g.holding != nullptr;
 }
 
+// The daily's five portraits as its screen opens, so each next question's is here.
+void expect_daily(WebGame& g, const ui::Screen& screen) {
+    if (screen.name() != "Daily") return;
+    auto day = progress::local_day(g.web.calendar.wall_now());
+    for (int key : progress::todays_players(g.app.save_system(), day))
+        g.web.assets.prefetch("pg.zip:" + std::to_string(key) + ".webp");
+}
+
 // The whole portrait set for offline play, once the player has finished a level: asked of
 // the service worker, which leaves it when the browser is told to save data.
 void ask_offline_set(WebGame& g) {
@@ -121,6 +130,7 @@ void frame() {
         g.shown_screen = screen;
         g.holding = nullptr;
         ask_offline_set(g);
+        expect_daily(g, *screen);
     }
     if (g.sounds_asked && !g.sound_started && g.web.assets.settled_under("assets/sounds/")) {
         g.sound_started = true;

@@ -56,7 +56,10 @@ target_link_options(surname-quiz PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','ccall']")
 set_property(TARGET surname-quiz APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/pre.js ${QUIZ_WEB_STAGE}/stamp
-  ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/finish_site.sh)
+  ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/finish_site.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/index.html
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/sw.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/manifest.webmanifest)
 
 # The page, the manifest, the service worker (named after this build) and compressed copies.
 add_custom_command(TARGET surname-quiz POST_BUILD

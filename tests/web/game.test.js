@@ -216,7 +216,7 @@ test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
 test('the service worker: a second visit with the network cut still starts', async () => {
   await q.withBrowser(async (b, net) => {
     const page = await q.open(b.context, server.url);
-    await page.waitForFunction(async () => {
+    await q.until(page, async () => {
       const reg = await navigator.serviceWorker.ready;
       if (!reg.active) return false;
       const names = await caches.keys();
@@ -294,7 +294,7 @@ test('the service worker takes a new build when one is served', async () => {
   const cacheNames = (page) => page.evaluate(() => caches.keys());
   try {
     const page = await q.open(b.context, own.url);
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active &&
+    await q.until(page, async () => (await navigator.serviceWorker.ready).active &&
       (await caches.keys()).length === 1, null, { polling: 300 });
     const [old] = await cacheNames(page);
     // A new build: its service worker names another cache.
@@ -302,7 +302,7 @@ test('the service worker takes a new build when one is served', async () => {
     const sw = readFileSync(path.join(q.site, 'sw.js'), 'utf8');
     writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const BUILD = '[^']*'/, "const BUILD = 'next'"));
     await page.reload();
-    await page.waitForFunction(async () => {
+    await q.until(page, async () => {
       const names = await caches.keys();
       return names.length === 1 && names[0] === 'surname-quiz-next';
     }, null, { timeout: 30000, polling: 300 });

@@ -65,6 +65,12 @@ export async function launch({ dir, extraFlags = [], contextOptions = {} } = {})
   };
 }
 
+// The probe's host sent to the local server instead of routed: a routed context has no HTTP
+// cache, and what a visit downloads depends on that cache. Flags for launch().
+export function probeToLocal(url) {
+  return [`--host-resolver-rules=MAP example.com ${new URL(url).host}`];
+}
+
 // A browser of its own for one test, with the probe answered (`net` says whether the network
 // is up); closed and its profile removed however the test ends.
 export async function withBrowser(options, body) {
@@ -117,6 +123,18 @@ export async function portraitsHere(page, timeout = 30000) {
     const asked = Object.keys(lazy.started).filter((p) => p.startsWith('pg.zip:'));
     return asked.length > 0 && asked.every((p) => lazy.arrived[p]);
   }, null, { timeout, polling: 100 });
+}
+
+// Waits until an async page function gives a truthy value. page.waitForFunction does not wait
+// for a promise: an async predicate's promise counts as true at once.
+export async function until(page, fn, arg, { timeout = 30000, polling = 250 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${fn}`);
+    await wait(polling);
+  }
 }
 
 export async function describe(page) {

@@ -45,13 +45,27 @@ async function cachedUrls(page) {
   });
 }
 
+// A browser whose HTTP cache works as a phone's (no routed requests), the probe answered by
+// another local server than the logged one.
+async function withCachingBrowser(body) {
+  const b = await q.launch({ extraFlags: q.probeToLocal(server.url) });
+  try {
+    return await body(b);
+  } finally {
+    await b.close().catch(() => {});
+    b.remove();
+  }
+}
+
 const portraitPaths = (list) => list.filter((p) => p.startsWith('/lazy/pg/'));
 
 test('a first visit: the first frame from the preloaded set alone, then each file once', async () => {
   await withLoggedSite(async (logged, log) => {
-    await q.withBrowser(async (b) => {
+    await withCachingBrowser(async (b) => {
       const page = await q.open(b.context, logged.url);
-      const first = answers(log).map((a) => a.path);
+      // What the page asked for before its first frame (the worker is registered after it).
+      const first = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((r) => r.startTime < Module.quizFirstFrameAt).map((r) => new URL(r.name).pathname));
       for (const p of first)
         assert.ok(['/', '/quiz.js', '/quiz.wasm', '/quiz.data', '/icon-192.png', '/manifest.webmanifest',
           '/favicon.ico'].includes(p), `${p} came before the first frame`);
@@ -67,7 +81,7 @@ test('a first visit: the first frame from the preloaded set alone, then each fil
       const level = (n) => Array.from({ length: 10 }, (_, i) => `/lazy/pg/${n * 10 + i}.webp`);
       await page.waitForFunction(() => Module.quizLazy.arrived['pg.zip:29.webp'], null, { timeout: 20000 });
       // The offline copy's rest: the other faces and the sounds, once.
-      await page.waitForFunction(async () => {
+      await q.until(page, async () => {
         for (const n of await caches.keys()) {
           const c = await caches.open(n);
           if (await c.match('lazy/fonts/KosugiMaru-Regular.ttf') && await c.match('lazy/sounds/Vento.wav'))
@@ -128,7 +142,7 @@ test('the whole portrait set for offline play once a level is finished, never to
         await b.context.addInitScript(() => Object.defineProperty(navigator, 'connection',
           { value: { saveData: true }, configurable: true }));
       const page = await q.atMenu(b.context, server.url);
-      await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active);
+      await q.until(page, async () => !!(await navigator.serviceWorker.ready).active);
       await wait(1000);
       assert.deepEqual(portraitPaths(await cachedUrls(page)), [], 'no portrait before a level is finished');
       await finishLevelOne(page);
@@ -136,13 +150,13 @@ test('the whole portrait set for offline play once a level is finished, never to
         await wait(3000);
         assert.deepEqual(portraitPaths(await cachedUrls(page)), [], 'none while saving data');
       } else {
-        await page.waitForFunction((n) => (async () => {
-          let count = 0;
+        await q.until(page, async (n) => {
+          const held = new Set();
           for (const name of await caches.keys())
             for (const r of await (await caches.open(name)).keys())
-              if (new URL(r.url).pathname.startsWith('/lazy/pg/')) count++;
-          return count >= n;
-        })(), all, { timeout: 60000, polling: 500 });
+              if (new URL(r.url).pathname.startsWith('/lazy/pg/')) held.add(r.url);
+          return held.size >= n;
+        }, all, { timeout: 60000, polling: 500 });
         // A portrait of a level never opened, with no network at all.
         net.offline = true;
         await b.context.setOffline(true);

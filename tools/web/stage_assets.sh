@@ -12,8 +12,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # and the faces the splash and the menu draw with. Paths under ASSETS, as shell patterns.
 preloaded=(settings.json default_record.json 'translations/*' 'layouts/*' 'pics/*.webp'
   fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
-# Not before the player meets it: the offline screen's picture.
-deferred=(pics/offline.webp)
+# Not before the player meets them: the offline screen's picture, the flags. (A "*" here
+# matches "/" too.)
+deferred=(pics/offline.webp 'pics/flags/*')
 # Packs, laid out as plain files: "pg.zip:100.webp" is lazy/pg/100.webp.
 packs=(pg.zip)
 

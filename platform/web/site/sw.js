@@ -30,8 +30,8 @@ function keep(cache, url, priority) {
   const key = new URL(url, self.location.href).href;
   if (inflight.has(key)) return inflight.get(key);
   const job = (async () => {
-    if (await cache.match(url)) return;
-    const held = await caches.match(url);
+    if (await cache.match(url, { ignoreVary: true })) return;
+    const held = await caches.match(url, { ignoreVary: true });
     const tag = held && held.headers.get('ETag');
     let response;
     if (tag) {
@@ -48,7 +48,7 @@ function keep(cache, url, priority) {
 
 async function lazyList() {
   const c = await caches.open(CACHE);
-  const r = await c.match('lazy/files.txt');
+  const r = await c.match('lazy/files.txt', { ignoreVary: true });
   return r ? (await r.text()).split('\n').filter((l) => l) : [];
 }
 
@@ -63,7 +63,7 @@ async function fillRest() {
   const list = await lazyList();
   await keepAll(list.filter((p) => !p.includes(':')).map(lazyUrl));
   const portraits = list.filter((p) => p.includes(':')).map(lazyUrl);
-  const held = await Promise.all(portraits.map((u) => caches.match(u)));
+  const held = await Promise.all(portraits.map((u) => caches.match(u, { ignoreVary: true })));
   if (held.length && held.every((r) => r)) await keepAll(portraits);
   for (const name of await caches.keys())
     if (name.startsWith('surname-quiz-') && name !== CACHE) await caches.delete(name);
@@ -96,16 +96,17 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
   event.respondWith((async () => {
     const c = await caches.open(CACHE);
-    const hit = await c.match(event.request, { ignoreSearch: true });
+    // The server varies on the encoding, which the browser decoded before caching.
+    const hit = await c.match(event.request, { ignoreSearch: true, ignoreVary: true });
     if (hit) return hit;
     const pending = inflight.get(url.href);
     if (pending) {
       await pending.catch(() => {});
-      const kept = await c.match(event.request, { ignoreSearch: true });
+      const kept = await c.match(event.request, { ignoreSearch: true, ignoreVary: true });
       if (kept) return kept;
     }
     const response = await fetch(event.request);
-    if (response.ok && url.pathname.includes('/lazy/')) c.put(event.request, response.clone());
+    if (response.ok && url.pathname.includes('/lazy/')) c.put(url.href, response.clone());
     return response;
   })());
 });
