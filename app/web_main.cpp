@@ -149,8 +149,10 @@ void frame() {
     g.renderer.draw(screen->root(), shown, held);
     if (first && g.renderer.frames_drawn() == 1) {
         EM_ASM({ Module.quizFirstFrame(); });
-        // What the first frame does not need comes after it.
+        // What the first frame does not need comes after it: the sounds, and the face the
+        // levels and the letter board draw with, so the next screens do not wait for it.
         g.web.assets.prefetch_under("assets/sounds/");
+        g.web.assets.prefetch("assets/fonts/arial.ttf");
         g.sounds_asked = true;
     }
 }

@@ -298,7 +298,7 @@ test('the service worker takes a new build when one is served', async () => {
       (await caches.keys()).length === 1, null, { polling: 300 });
     const [old] = await cacheNames(page);
     // A new build: its service worker names another cache.
-    for (const f of ['sw.js', 'sw.js.gz']) rmSync(path.join(copy, f), { force: true });
+    for (const f of ['sw.js', 'sw.js.gz', 'sw.js.br']) rmSync(path.join(copy, f), { force: true });
     const sw = readFileSync(path.join(q.site, 'sw.js'), 'utf8');
     writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const BUILD = '[^']*'/, "const BUILD = 'next'"));
     await page.reload();

@@ -34,6 +34,15 @@ const calm = (portraits) => {
   return !(d.controls || []).some((c) => c.name === 'Loading') &&
     portraits.every((p) => Module.quizLazy.arrived[p]);
 };
+// Calm over two frames: an asset asked for by a screen just opened shows its overlay on the
+// next frame.
+async function settle(page, portraits) {
+  for (let i = 0; i < 2; i++) {
+    await page.waitForFunction(calm, portraits, { timeout: 120000, polling: 50 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+  await page.waitForFunction(calm, portraits, { timeout: 120000, polling: 50 });
+}
 const levelOne = Array.from({ length: 10 }, (_, i) => `pg.zip:${10 + i}.webp`);
 
 // One cold visit, then a second one in the same profile. game: whether the page is the game
@@ -66,6 +75,7 @@ async function visit(root, game) {
     out.longTasks = at.long;
     if (game) {
       // The first run's welcome, then a tap on the menu until it answers.
+      await settle(page, []);
       await q.tap(page, 'Ok');
       await q.waitScreen(page, 'MainMenu', 60000);
       for (;;) {
@@ -75,14 +85,17 @@ async function visit(root, game) {
         if (answered) break;
       }
       out.menuAnswers = await page.evaluate(() => performance.now());
+      // A press that starts while a screen waits under its loading overlay is not taken: each
+      // tap waits for the screen to be whole.
       await q.tap(page, 'Levels');
       await q.waitScreen(page, 'Levels');
+      await settle(page, []);
       await q.tap(page, '1');
       await q.waitScreen(page, 'SingleLvl');
-      await page.waitForFunction(calm, levelOne, { timeout: 120000, polling: 50 });
+      await settle(page, levelOne);
       await q.tap(page, '0');
       await q.waitScreen(page, 'Player');
-      await page.waitForFunction(calm, levelOne.slice(0, 1), { timeout: 120000, polling: 50 });
+      await settle(page, levelOne.slice(0, 1));
       out.bytesToPuzzle = bodyBytes(answers(log));
       const fetched = answers(log).filter((a) => a.status === 200).map((a) => a.path);
       out.twice = [...new Set(fetched.filter((p, i) => fetched.indexOf(p) !== i))];

@@ -65,6 +65,9 @@ async function fillRest() {
   const portraits = list.filter((p) => p.includes(':')).map(lazyUrl);
   const held = await Promise.all(portraits.map((u) => caches.match(u, { ignoreVary: true })));
   if (held.length && held.every((r) => r)) await keepAll(portraits);
+  // An older worker still running when a new build took over leaves the caches to it.
+  const active = self.registration.active;
+  if (self.serviceWorker && active && active !== self.serviceWorker) return;
   for (const name of await caches.keys())
     if (name.startsWith('surname-quiz-') && name !== CACHE) await caches.delete(name);
 }
