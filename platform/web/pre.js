@@ -125,9 +125,17 @@ Module.quizLazy = {
   started: {},
   arrived: {},
   failed: {},
+  lastAt: 0,  // when a fetch last started or ended, for the page's idle time
+  // Whether a fetch is on its way or one ended in the last ms milliseconds.
+  busy(ms) {
+    const now = performance.now();
+    return now - this.lastAt < ms ||
+      Object.keys(this.started).some((p) => !this.arrived[p] && !this.failed[p]);
+  },
   fetch(path, url, low) {
     if (this.started[path] || this.arrived[path]) return;
     this.started[path] = true;
+    this.lastAt = performance.now();
     delete this.failed[path];
     fetch(url, { priority: low ? 'low' : 'high' })
       .then((r) => {
@@ -139,6 +147,7 @@ Module.quizLazy = {
         FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
         FS.writeFile(file, new Uint8Array(b));
         this.arrived[path] = true;
+        this.lastAt = performance.now();
       })
       .catch((e) => {
         console.error('Cannot fetch ' + url + ': ' + e);
