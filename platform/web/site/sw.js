@@ -7,8 +7,11 @@
 'use strict';
 const BUILD = '@BUILD@';
 const CACHE = 'surname-quiz-' + BUILD;
-const CORE = ['./', 'index.html', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest',
-  'icon-192.png', 'icon-512.png', 'terms.html', 'lazy/files.txt'];
+// What a start needs, all of it fetched by the page before: kept at install.
+const CORE = ['./', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest', 'icon-192.png',
+  'lazy/files.txt'];
+// Not needed to start: kept with the rest, in idle time.
+const EXTRA = ['icon-512.png', 'terms.html'];
 
 // One fetch per file at a time: a page's request for a file the worker is already fetching
 // waits for that fetch instead of starting another.
@@ -61,7 +64,7 @@ async function keepAll(urls) {
 // held the whole set.
 async function fillRest() {
   const list = await lazyList();
-  await keepAll(list.filter((p) => !p.includes(':')).map(lazyUrl));
+  await keepAll(EXTRA.concat(list.filter((p) => !p.includes(':')).map(lazyUrl)));
   const portraits = list.filter((p) => p.includes(':')).map(lazyUrl);
   const held = await Promise.all(portraits.map((u) => caches.match(u, { ignoreVary: true })));
   if (held.length && held.every((r) => r)) await keepAll(portraits);
@@ -102,6 +105,11 @@ self.addEventListener('fetch', (event) => {
     // The server varies on the encoding, which the browser decoded before caching.
     const hit = await c.match(event.request, { ignoreSearch: true, ignoreVary: true });
     if (hit) return hit;
+    // The page under its own name is the one kept as the folder's.
+    if (url.pathname.endsWith('/index.html')) {
+      const page = await c.match('./', { ignoreVary: true });
+      if (page) return page;
+    }
     const pending = inflight.get(url.href);
     if (pending) {
       await pending.catch(() => {});
