@@ -92,7 +92,8 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('message', (event) => {
   const ask = event.data || {};
   if (ask.fillRest) event.waitUntil(fillRest().catch(() => {}));
-  if (ask.offlineSet)
+  const saveData = self.navigator.connection && self.navigator.connection.saveData;
+  if (ask.offlineSet && !saveData)
     event.waitUntil(lazyList().then((list) => keepAll(list.filter((p) => p.includes(':')).map(lazyUrl))));
 });
 
