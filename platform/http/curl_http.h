@@ -5,19 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/http/probe_limits.h"
 #include "platform/services.h"
 
 namespace platform {
-
-struct HttpLimits {
-    long timeout_ms = 10000;
-    long max_redirects = 5;
-    size_t max_body_bytes = 1 << 20;  // real pages are tens of kilobytes
-};
-
-// The limits from the app settings' "probe" object; a missing or unusable value keeps
-// its default.
-HttpLimits probe_limits(const nlohmann::json& settings);
 
 class CurlHttp : public Http {
   public:

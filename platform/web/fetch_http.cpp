@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -21,7 +23,7 @@ int fetch_poll(int id) {
 bool FetchHttp::start_get(const std::string& url) {
     if (pending_) return false;
     pending_ = fetch_start(address_.empty() ? url.c_str() : address_.c_str(),
-                           static_cast<int>(timeout_ms_));
+                           static_cast<int>(std::min(timeout_ms_, 3600L * 1000)));
     return true;
 }
 

@@ -163,32 +163,54 @@ Module.quizProbe = {
   },
 };
 
-// Assets kept out of the first download, fetched from lazy/ when first asked for. A failed
-// fetch is tried again the next time the game asks.
+// Assets kept out of the first download, fetched from lazy/ when first asked for, under
+// their asset path ("pg.zip:100.webp" from lazy/pg/100.webp). A failed fetch is tried again
+// the next time the game asks. What nobody waits for yet goes at low priority, so it never
+// holds up what a screen is waiting for.
 Module.quizLazy = {
   started: {},
   arrived: {},
   failed: {},
-  fetch(path) {
-    if (this.started[path]) return;
+  lastAt: 0,  // when a fetch last started or ended, for the page's idle time
+  // Whether a fetch is on its way or one ended in the last ms milliseconds.
+  busy(ms) {
+    const now = performance.now();
+    return now - this.lastAt < ms ||
+      Object.keys(this.started).some((p) => !this.arrived[p] && !this.failed[p]);
+  },
+  fetch(path, url, low) {
+    if (this.started[path] || this.arrived[path]) return;
     this.started[path] = true;
+    this.lastAt = performance.now();
     delete this.failed[path];
-    const name = path.substring(path.lastIndexOf('/') + 1);
-    fetch('lazy/' + name)
+    fetch(url, { priority: low ? 'low' : 'high' })
       .then((r) => {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.arrayBuffer();
       })
       .then((b) => {
-        FS.writeFile('/' + path, new Uint8Array(b));
+        const file = '/' + url;
+        FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+        FS.writeFile(file, new Uint8Array(b));
         this.arrived[path] = true;
+        this.lastAt = performance.now();
       })
       .catch((e) => {
-        console.error('Cannot fetch ' + name + ': ' + e);
+        console.error('Cannot fetch ' + url + ': ' + e);
         delete this.started[path];
         this.failed[path] = true;
       });
   },
+};
+
+// Every portrait for offline play, asked of the service worker once the player has finished
+// a level; never while the browser is told to save data.
+Module.quizOfflineSet = function () {
+  if (navigator.connection && navigator.connection.saveData) return;
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.ready.then((reg) => {
+    if (reg.active) reg.active.postMessage({ offlineSet: true });
+  }).catch(() => {});
 };
 
 Module.quizFirstFrame = function () {

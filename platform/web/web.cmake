@@ -10,6 +10,10 @@ foreach(name physfs_assets machine_device_id sdl_browser sdl_platform)
   list(REMOVE_ITEM QUIZ_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl/${name}.cpp)
 endforeach()
 quiz_glob(QUIZ_WEB_OWN platform/web)
+# The browser's composition of the game, beside the desktop's in app/; the probe's limits
+# as the desktop reads them, without libcurl.
+list(APPEND QUIZ_WEB_OWN ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/http/probe_limits.cpp)
 
 add_library(quiz_web_deps INTERFACE)
 target_include_directories(quiz_web_deps SYSTEM INTERFACE ${QUIZ_WEB_DEPS}/include
@@ -20,10 +24,10 @@ target_link_libraries(quiz_web_deps INTERFACE
   ${QUIZ_WEB_LIBS}/libSDL2_ttf.a ${QUIZ_WEB_LIBS}/libSDL2_image.a
   ${QUIZ_WEB_LIBS}/libSDL2_mixer.a ${QUIZ_WEB_LIBS}/libSDL2.a
   ${QUIZ_WEB_LIBS}/libharfbuzz.a ${QUIZ_WEB_LIBS}/libfreetype.a
-  ${QUIZ_WEB_LIBS}/libwebpdemux.a ${QUIZ_WEB_LIBS}/libwebp.a
-  ${QUIZ_WEB_LIBS}/libminizip.a ${QUIZ_WEB_LIBS}/libz.a)
+  ${QUIZ_WEB_LIBS}/libwebpdemux.a ${QUIZ_WEB_LIBS}/libwebp.a ${QUIZ_WEB_LIBS}/libz.a)
 
-# The assets the first frame needs, as files of the preloaded data; the rest in site/lazy/.
+# The assets the first frames need, as files of the preloaded data; the rest in site/lazy/
+# (tools/web/stage_assets.sh holds the one list).
 set(QUIZ_WEB_STAGE ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE QUIZ_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 add_custom_command(
@@ -31,6 +35,7 @@ add_custom_command(
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/stage_assets.sh
           ${CMAKE_CURRENT_SOURCE_DIR}/assets ${QUIZ_WEB_STAGE} ${QUIZ_WEB_SITE}
   DEPENDS ${QUIZ_ASSET_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/stage_assets.sh
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/subset_fonts.py
   COMMENT "Staging the web assets")
 add_custom_target(quiz_web_assets DEPENDS ${QUIZ_WEB_STAGE}/stamp)
 
@@ -45,11 +50,16 @@ target_link_options(surname-quiz PRIVATE
   -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMAX_WEBGL_VERSION=2 -lGL -lidbfs.js -sFORCE_FILESYSTEM=1
   "SHELL:--preload-file ${QUIZ_WEB_STAGE}/assets@/assets"
+  "SHELL:--preload-file ${QUIZ_WEB_STAGE}/web@/web"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/pre.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.txt
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','ccall']")
 set_property(TARGET surname-quiz APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/pre.js ${QUIZ_WEB_STAGE}/stamp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/pre.js ${QUIZ_WEB_STAGE}/stamp
+  ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/finish_site.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/index.html
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/sw.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/manifest.webmanifest)
 
 # The page, the manifest, the service worker (named after this build) and compressed copies.
 add_custom_command(TARGET surname-quiz POST_BUILD

@@ -2,27 +2,32 @@
 
 #include <emscripten.h>
 #include <fcntl.h>
-#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <charconv>
 
 namespace platform {
 
 namespace {
 
-// Fetches site/lazy/<name> into /<path> in the page (pre.js), which notes its arrival.
-void start_lazy_fetch(const char* path) {
-    EM_ASM({ Module.quizLazy.fetch(UTF8ToString($0)); }, path);
+// Fetches site/<url> into /<url> in the page (pre.js), which notes its arrival under path.
+void start_lazy_fetch(const std::string& path, bool low) {
+    std::string url = WebAssets::url_of(path);
+    EM_ASM({ Module.quizLazy.fetch(UTF8ToString($0), UTF8ToString($1), $2 != 0); }, path.c_str(),
+           url.c_str(), low ? 1 : 0);
 }
 
-bool lazy_arrived(const char* path) {
-    return EM_ASM_INT({ return Module.quizLazy.arrived[UTF8ToString($0)] ? 1 : 0; }, path) != 0;
+bool lazy_arrived(const std::string& path) {
+    return EM_ASM_INT({ return Module.quizLazy.arrived[UTF8ToString($0)] ? 1 : 0; },
+                      path.c_str()) != 0;
 }
 
 // The last fetch failed (no network and no offline copy): nobody waits for it any more, and
 // the next time it is asked for it is fetched again.
-bool lazy_failed(const char* path) {
-    return EM_ASM_INT({ return Module.quizLazy.failed[UTF8ToString($0)] ? 1 : 0; }, path) != 0;
+bool lazy_failed(const std::string& path) {
+    return EM_ASM_INT({ return Module.quizLazy.failed[UTF8ToString($0)] ? 1 : 0; }, path.c_str()) !=
+           0;
 }
 
 bool regular_file(const std::string& file) {
@@ -51,20 +56,19 @@ std::optional<std::string> whole_file(const std::string& file) {
     return out;
 }
 
-std::optional<std::string> pack_entry(void* pack, const std::string& name) {
-    auto* zip = static_cast<unzFile>(pack);
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return std::nullopt;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzOpenCurrentFile(zip) != UNZ_OK)
-        return std::nullopt;
-    std::string bytes(static_cast<size_t>(info.uncompressed_size), '\0');
-    int got = bytes.empty()
-                  ? 0
-                  : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-    // unzCloseCurrentFile checks the entry's CRC once all of it was read.
-    bool ok = unzCloseCurrentFile(zip) == UNZ_OK && got == static_cast<int>(bytes.size());
-    return ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+// Where a present asset lies in the page's file system.
+std::string file_of(const std::string& path, bool lazy) {
+    return "/" + (lazy ? WebAssets::url_of(path) : path);
+}
+
+// Players' keys are level times ten plus the index 0..9: "pg.zip:123.webp" is level 12's.
+std::optional<int> portrait_level(const std::string& entry) {
+    size_t dot = entry.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    int key = 0;
+    auto [end, err] = std::from_chars(entry.data(), entry.data() + dot, key);
+    if (err != std::errc() || end != entry.data() + dot || key < 10) return std::nullopt;
+    return key / 10;
 }
 
 }  // namespace
@@ -77,55 +81,97 @@ bool safe_asset_path(const std::string& path) {
     return path.find("//") == std::string::npos;
 }
 
-WebAssets::~WebAssets() {
-    for (auto& [name, zip] : packs_)
-        unzClose(static_cast<unzFile>(zip));
+std::set<std::string> read_lazy_list(const std::string& file) {
+    std::set<std::string> out;
+    auto text = whole_file(file);
+    if (!text) return out;
+    size_t at = 0;
+    while (at < text->size()) {
+        size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(at, end - at);
+        if (safe_asset_path(line)) out.insert(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string WebAssets::url_of(const std::string& path) {
+    size_t colon = path.find(':');
+    if (colon != std::string::npos) {
+        std::string pack = path.substr(0, colon);
+        return "lazy/" + pack.substr(0, pack.rfind('.')) + "/" + path.substr(colon + 1);
+    }
+    return "lazy/" + path.substr(path.find('/') + 1);
+}
+
+WebAssets::WebAssets(std::set<std::string> lazy, std::map<std::string, std::string> pages)
+    : lazy_(std::move(lazy)), pages_(std::move(pages)) {
+    for (auto& path : lazy_) {
+        size_t colon = path.find(':');
+        if (colon != std::string::npos) packs_.insert(path.substr(0, colon));
+    }
 }
 
 bool WebAssets::here(const std::string& path) const {
-    if (!lazy_.count(path)) return true;
-    if (lazy_arrived(path.c_str())) return true;
-    start_lazy_fetch(path.c_str());
+    if (!lazy(path) || lazy_arrived(path)) return true;
+    start_lazy_fetch(path, false);
     wanted_.insert(path);
     return false;
 }
 
 void WebAssets::prefetch(const std::string& path) const {
-    if (lazy_.count(path)) start_lazy_fetch(path.c_str());
+    if (lazy(path) && !lazy_arrived(path)) start_lazy_fetch(path, true);
+}
+
+void WebAssets::prefetch_under(const std::string& folder) const {
+    for (auto it = lazy_.lower_bound(folder); it != lazy_.end() && it->rfind(folder, 0) == 0; ++it)
+        prefetch(*it);
+}
+
+bool WebAssets::settled_under(const std::string& folder) const {
+    for (auto it = lazy_.lower_bound(folder); it != lazy_.end() && it->rfind(folder, 0) == 0; ++it)
+        if (!lazy_arrived(*it) && !lazy_failed(*it)) return false;
+    return true;
 }
 
 bool WebAssets::waiting() const {
     for (auto& path : wanted_)
-        if (!lazy_arrived(path.c_str()) && !lazy_failed(path.c_str())) return true;
+        if (!lazy_arrived(path) && !lazy_failed(path)) return true;
     return false;
 }
 
 bool WebAssets::take_arrivals() {
     bool any = false;
     for (auto it = wanted_.begin(); it != wanted_.end();) {
-        if (lazy_arrived(it->c_str())) {
+        if (lazy_arrived(*it)) {
             any = true;
             it = wanted_.erase(it);
-        } else if (lazy_failed(it->c_str())) {
+        } else if (lazy_failed(*it)) {
             it = wanted_.erase(it);
         } else {
             ++it;
         }
     }
-    if (any) open_mounted();
     return any;
 }
 
-void WebAssets::open_mounted() {
-    for (auto it = mounts_wanted_.begin(); it != mounts_wanted_.end();) {
-        std::string file = "assets/" + *it;
-        if (!here(file)) {
-            ++it;
-            continue;
-        }
-        if (unzFile zip = unzOpen64(("/" + file).c_str())) packs_[*it] = zip;
-        it = mounts_wanted_.erase(it);
+void WebAssets::expect_next_level(const std::string& path) const {
+    size_t colon = path.find(':');
+    auto level = portrait_level(path.substr(colon + 1));
+    if (!level) return;
+    std::string pack = path.substr(0, colon + 1);
+    std::string ext = path.substr(path.find('.', colon));
+    for (int i = 0; i < 10; ++i) {
+        std::string next = pack + std::to_string((*level + 1) * 10 + i) + ext;
+        if (lazy(next) && !lazy_arrived(next)) next_.push_back(next);
     }
+}
+
+void WebAssets::idle() {
+    for (auto& path : next_)
+        prefetch(path);
+    next_.clear();
 }
 
 std::optional<std::string> WebAssets::file_url(const std::string& path) const {
@@ -148,39 +194,31 @@ bool WebAssets::mount(const std::string& pack) {
     if (pack.empty() || pack.find_first_of("/\\:") != std::string::npos ||
         pack.find("..") != std::string::npos)
         return false;
-    if (packs_.count(pack)) return true;
-    if (!lazy_.count("assets/" + pack) && !regular_file("/assets/" + pack)) return false;
-    mounts_wanted_.insert(pack);
-    open_mounted();
-    return true;
+    return packs_.count(pack) != 0;
 }
 
 bool WebAssets::exists(const std::string& path) const {
     if (!safe_asset_path(path)) return false;
-    size_t colon = path.find(':');
-    if (colon != std::string::npos) {
-        auto it = packs_.find(path.substr(0, colon));
-        if (it == packs_.end()) return false;
-        return unzLocateFile(static_cast<unzFile>(it->second), path.substr(colon + 1).c_str(), 1) ==
-               UNZ_OK;
+    if (path.find(':') != std::string::npos) {
+        if (!lazy(path)) return false;
+        if (!lazy_arrived(path)) {
+            prefetch(path);
+            expect_next_level(path);
+        }
+        return true;
     }
-    return here(path) && regular_file("/" + path);
+    return here(path) && regular_file(file_of(path, lazy(path)));
 }
 
 std::optional<std::string> WebAssets::read(const std::string& path) const {
     if (!safe_asset_path(path)) return std::nullopt;
-    size_t colon = path.find(':');
-    if (colon != std::string::npos) {
-        std::string pack = path.substr(0, colon);
-        auto it = packs_.find(pack);
-        if (it == packs_.end()) {
-            here("assets/" + pack);
-            return std::nullopt;
-        }
-        return pack_entry(it->second, path.substr(colon + 1));
+    bool is_lazy = lazy(path);
+    if (path.find(':') != std::string::npos && !is_lazy) return std::nullopt;
+    if (!here(path)) {
+        if (path.find(':') != std::string::npos) expect_next_level(path);
+        return std::nullopt;
     }
-    if (!here(path)) return std::nullopt;
-    return whole_file("/" + path);
+    return whole_file(file_of(path, is_lazy));
 }
 
 }  // namespace platform

@@ -62,8 +62,13 @@ add_link_options(-fexceptions)
 add_compile_options(-Wno-unused-private-field)
 # EM_ASM names its arguments $0, $1.
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
-# -O2: as fast as -O3 here and smaller to download.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+# -Os: the game's own code is a small part of a frame's time, and 20 KB less to download
+# compressed than at -O2 (the link stays at -O2, which compresses better than -Os there).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+# Link-time optimisation of the game's own code (not the libraries', which made it larger):
+# 14 KB less gzipped.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # simdjson for the record's fast parse, built apart (tools/web/build_simdjson.sh).
 execute_process(

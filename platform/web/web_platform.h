@@ -26,6 +26,8 @@ namespace platform {
 
 // The save folder, mounted on IDBFS by the page before the game starts.
 inline constexpr const char* kWebSaveDir = "/save";
+// The lazy assets' list, in the preloaded data (written by tools/web/stage_assets.sh).
+inline constexpr const char* kWebLazyList = "/web/lazy.txt";
 
 struct WebSdlSession {
     WebSdlSession();
@@ -33,13 +35,6 @@ struct WebSdlSession {
     WebSdlSession(const WebSdlSession&) = delete;
     WebSdlSession& operator=(const WebSdlSession&) = delete;
 };
-
-// The probe's time limit and the web's own probe address, from assets/settings.json.
-struct WebProbe {
-    long timeout_ms = 10000;
-    std::string address;
-};
-WebProbe web_probe(const Assets& assets);
 
 struct WebPlatform {
     WebPlatform();
@@ -53,6 +48,7 @@ struct WebPlatform {
     WebDeviceId device{files};
     MixerSound sound{assets, console};
     WebBrowser browser;
+    // Its limits come from the App's settings once the game is built.
     FetchHttp http;
     NoAds ads;
     SdlAppControl control;

@@ -3,6 +3,7 @@
 // Usage: node bench.mjs [RUNS]
 import path from 'node:path';
 import * as q from './lib.js';
+import { phoneRows } from './phone_bench.mjs';
 
 const runs = Number(process.argv[2] || 7);
 const server = await q.serve();
@@ -105,5 +106,6 @@ row('web: wasm heap at the busiest screen', mb(s.heap), '<= 64 MB', ok(s.heap <=
 row('web: one save until it is in IndexedDB, median of 5',
   `${median(s.saves.map((x) => x.tapToStored)).toFixed(1)} ms from the tap, ` +
   `${median(s.saves.map((x) => x.sync)).toFixed(1)} ms of it the sync`, '', '');
+rows.push(...await phoneRows(Math.max(5, runs), path.join(q.repo, 'build/web/floor')));
 const w = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length)));
 for (const r of rows) console.log(`${r[0].padEnd(w[0])}  ${r[1].padEnd(w[1])}  ${r[2].padEnd(w[2])}  ${r[3]}`);

@@ -288,7 +288,7 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
     try {
       if (lang !== 'en') await useLanguage(page, lang);
       await openDaily(page);
-      await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 30000 });
+      await q.portraitsHere(page);
       await frames(page);
       await q.shot(page, name('daily_question'));
       const first = await text(page, 'Name');

@@ -216,13 +216,14 @@ test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
 test('the service worker: a second visit with the network cut still starts', async () => {
   await q.withBrowser(async (b, net) => {
     const page = await q.open(b.context, server.url);
-    await page.waitForFunction(async () => {
+    await q.until(page, async () => {
       const reg = await navigator.serviceWorker.ready;
       if (!reg.active) return false;
       const names = await caches.keys();
       for (const n of names) {
         const c = await caches.open(n);
-        if (await c.match('quiz.wasm') && await c.match('quiz.data') && await c.match('lazy/pg.zip')) return true;
+        if (await c.match('quiz.wasm') && await c.match('quiz.data') &&
+          await c.match('lazy/fonts/arial.ttf') && await c.match('lazy/sounds/Vento.wav')) return true;
       }
       return false;
     }, null, { timeout: 30000, polling: 500 });
@@ -293,15 +294,15 @@ test('the service worker takes a new build when one is served', async () => {
   const cacheNames = (page) => page.evaluate(() => caches.keys());
   try {
     const page = await q.open(b.context, own.url);
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active &&
+    await q.until(page, async () => (await navigator.serviceWorker.ready).active &&
       (await caches.keys()).length === 1, null, { polling: 300 });
     const [old] = await cacheNames(page);
     // A new build: its service worker names another cache.
-    for (const f of ['sw.js', 'sw.js.gz']) rmSync(path.join(copy, f), { force: true });
+    for (const f of ['sw.js', 'sw.js.gz', 'sw.js.br']) rmSync(path.join(copy, f), { force: true });
     const sw = readFileSync(path.join(q.site, 'sw.js'), 'utf8');
     writeFileSync(path.join(copy, 'sw.js'), sw.replace(/const BUILD = '[^']*'/, "const BUILD = 'next'"));
     await page.reload();
-    await page.waitForFunction(async () => {
+    await q.until(page, async () => {
       const names = await caches.keys();
       return names.length === 1 && names[0] === 'surname-quiz-next';
     }, null, { timeout: 30000, polling: 300 });
@@ -446,14 +447,14 @@ test('the terms open in a new tab from the site itself, and the game stays', asy
   });
 });
 
-test('a portrait pack that cannot be fetched leaves no screen stuck, and comes when it can', async () => {
+test('portraits that cannot be fetched leave no screen stuck, and come when they can', async () => {
   await q.withBrowser({ contextOptions: { serviceWorkers: 'block' } }, async (b) => {
     const cut = { on: true };
-    await b.context.route(/\/lazy\/pg\.zip$/, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
+    await b.context.route(/\/lazy\/pg\//, (route) => (cut.on ? route.abort('internetdisconnected') : route.continue()));
     const page = await q.atMenu(b.context, server.url);
-    // openPlayer waits for the loading overlay to go: it must go without the pack too.
+    // openPlayer waits for the loading overlay to go: it must go without the portraits too.
     await openPlayer(page);
-    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['assets/pg.zip'])));
+    assert.ok(!(await page.evaluate(() => Module.quizLazy.arrived['pg.zip:10.webp'])));
     assert.ok(await visible(page, 'ButtonD0'), 'the board is there to play');
     cut.on = false;
     await q.tap(page, 'BackButton');
@@ -461,7 +462,7 @@ test('a portrait pack that cannot be fetched leaves no screen stuck, and comes w
     await settled(page);
     await q.tap(page, '1');
     await q.waitScreen(page, 'Player');
-    await page.waitForFunction(() => Module.quizLazy.arrived['assets/pg.zip'], null, { timeout: 20000 });
+    await page.waitForFunction(() => Module.quizLazy.arrived['pg.zip:11.webp'], null, { timeout: 20000 });
   });
 });
 

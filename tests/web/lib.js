@@ -31,10 +31,10 @@ export const phone = {
 const chromiumFlags = ['--headless=new', '--no-sandbox', '--use-gl=angle',
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'];
 
-// The site on a free loopback port; resolves to { url, stop }.
-export function serve(root = site) {
+// The site on a free loopback port, with serve.py's options; resolves to { url, stop }.
+export function serve(root = site, options = []) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), root, '0'],
+    const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), root, '0', ...options],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     server.on('error', reject);
     server.stdout.once('data', (d) => {
@@ -63,6 +63,12 @@ export async function launch({ dir, extraFlags = [], contextOptions = {} } = {})
     close: () => context.close(),
     remove: () => rmSync(profile, { recursive: true, force: true }),
   };
+}
+
+// The probe's host sent to the local server instead of routed: a routed context has no HTTP
+// cache, and what a visit downloads depends on that cache. Flags for launch().
+export function probeToLocal(url) {
+  return [`--host-resolver-rules=MAP example.com ${new URL(url).host}`];
 }
 
 // A browser of its own for one test, with the probe answered (`net` says whether the network
@@ -107,6 +113,28 @@ export function refuseSyncs(page) {
 
 export function allowSyncs(page) {
   return page.evaluate(() => { if (window.realSyncfs) FS.syncfs = window.realSyncfs; });
+}
+
+// Every portrait the game asked for is here, none still on its way, and at least one came
+// (each is a file of its own under lazy/pg/).
+export async function portraitsHere(page, timeout = 30000) {
+  await page.waitForFunction(() => {
+    const lazy = Module.quizLazy;
+    const asked = Object.keys(lazy.started).filter((p) => p.startsWith('pg.zip:'));
+    return asked.length > 0 && asked.every((p) => lazy.arrived[p]);
+  }, null, { timeout, polling: 100 });
+}
+
+// Waits until an async page function gives a truthy value. page.waitForFunction does not wait
+// for a promise: an async predicate's promise counts as true at once.
+export async function until(page, fn, arg, { timeout = 30000, polling = 250 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${fn}`);
+    await wait(polling);
+  }
 }
 
 export async function describe(page) {

@@ -130,12 +130,29 @@ build_webp() {
 }
 
 build_freetype() {
-  cmake_build freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # Only the modules a game of TrueType faces calls: ftinit.c registers what this header
+  # lists, so the other drivers (CFF, Type 1, PCF, BDF, the monochrome rasteriser, SDF, ...)
+  # are never linked in (217 KB of code).
+  cat >"$work/freetype/include/freetype/config/ftmodule.h" <<'EOF2'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF2
+  # No gzip support either (it serves only gzip-packed PCF fonts, which the game has none
+  # of): without this line FreeType would build its own copy of zlib.
+  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+    "$work/freetype/include/freetype/config/ftoption.h"
+  cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
 build_harfbuzz() {
-  cmake_build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  # HarfBuzz's size-lean configuration: no colour, drawing, variations, CFF, AAT or
+  # subsetting, nor Apple's AAT tables (no face of the game has them); shaping (Arabic,
+  # Indic, the legacy kern table) stays.
+  CXXFLAGS="$CXXFLAGS -DHB_LEAN -DHB_NO_MT -DHB_NO_AAT" cmake_build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
     -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
   # Its installed CMake package names Threads and a wrong include path: SDL2_ttf's own
   # find module is used instead.
@@ -143,7 +160,9 @@ build_harfbuzz() {
 }
 
 build_sdl2() {
-  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # Without the subsystems the game never opens (joysticks, haptics, sensors, power).
+  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
 }
 
 build_sodium() {

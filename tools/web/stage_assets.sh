@@ -1,17 +1,58 @@
 #!/usr/bin/env bash
-# stage_assets.sh ASSETS STAGE SITE: copies ASSETS into STAGE/assets for the page's
-# preloaded data, all but the big files the first frame does not need, which go to
-# SITE/lazy/ to be fetched when first asked for, and the pages a new tab shows, to SITE
-# (platform/web/web_platform.cpp lists both).
+# stage_assets.sh ASSETS STAGE SITE: splits ASSETS for the page. What the first frames need
+# goes to STAGE/assets for the preloaded data; everything else to SITE/lazy/, fetched when
+# first asked for, the portrait pack as one file per portrait (SITE/lazy/pg/100.webp). The
+# list of lazy assets is written once, to SITE/lazy/files.txt and, for the game, into the
+# preloaded data as /web/lazy.txt; the service worker reads the site's copy. The pages a new
+# tab shows go to SITE. Fonts are cut to the characters the game can show (subset_fonts.py).
 set -euo pipefail
 assets=$1 stage=$2 site=$3
-lazy=(pg.zip fonts/KosugiMaru-Regular.ttf fonts/ZCOOLKuaiLe-Regular.ttf)
-rm -rf "$stage/assets" "$site/lazy"
-mkdir -p "$stage" "$site/lazy"
-cp -r "$assets" "$stage/assets"
-for f in "${lazy[@]}"; do
-  mv "$stage/assets/$f" "$site/lazy/"
-done
+here="$(cd "$(dirname "$0")" && pwd)"
+# The splash's and menu's pictures, the layouts, the tables and the settings, the record,
+# and the faces the splash and the menu draw with. Paths under ASSETS, as shell patterns.
+preloaded=(settings.json default_record.json 'translations/*' 'layouts/*' 'pics/*.webp'
+  fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
+# Not before the player meets them: the offline screen's picture, the flags. (A "*" here
+# matches "/" too.)
+deferred=(pics/offline.webp 'pics/flags/*')
+# Packs, laid out as plain files: "pg.zip:100.webp" is lazy/pg/100.webp.
+packs=(pg.zip)
+
+rm -rf "$stage/assets" "$stage/web" "$site/lazy"
+mkdir -p "$stage/assets" "$stage/web" "$site/lazy"
+is_preloaded() {
+  local f=$1 p
+  for p in "${deferred[@]}"; do [[ $f == $p ]] && return 1; done
+  for p in "${preloaded[@]}"; do [[ $f == $p ]] && return 0; done
+  return 1
+}
+is_pack() {
+  local f=$1 p
+  for p in "${packs[@]}"; do [[ $f == "$p" ]] && return 0; done
+  return 1
+}
+: >"$site/lazy/files.txt"
+while IFS= read -r f; do
+  if is_preloaded "$f"; then
+    mkdir -p "$stage/assets/$(dirname "$f")"
+    cp "$assets/$f" "$stage/assets/$f"
+  elif is_pack "$f"; then
+    dir="$site/lazy/${f%.*}"
+    mkdir -p "$dir"
+    unzip -q -o "$assets/$f" -d "$dir"
+    (cd "$dir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | sed "s|^|$f:|") >>"$site/lazy/files.txt"
+  elif [[ $f != terms.html ]]; then
+    mkdir -p "$site/lazy/$(dirname "$f")"
+    cp "$assets/$f" "$site/lazy/$f"
+    echo "assets/$f" >>"$site/lazy/files.txt"
+  fi
+done < <(cd "$assets" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# Every face cut to what the game shows, in the preloaded data and in lazy/ alike.
+# fontTools is Debian's: the system interpreter where the python3 on PATH lacks it.
+py=python3
+"$py" -c 'import fontTools' 2>/dev/null || py=/usr/bin/python3
+"$py" "$here/subset_fonts.py" "$assets" "$stage/assets/fonts" "$site/lazy/fonts"
+cp "$site/lazy/files.txt" "$stage/web/lazy.txt"
 # The game's own pages, which a new tab shows from the site.
 cp "$assets/terms.html" "$site/terms.html"
 touch "$stage/stamp"

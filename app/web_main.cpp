@@ -10,10 +10,13 @@
 
 #include "app/app_input.h"
 #include "game/game.h"
+#include "platform/http/probe_limits.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_text_field.h"
+#include "progress/daily.h"
+#include "progress/save_system.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ struct WebGame {
     ui::Control* holding = nullptr;
     bool holding_was_visible = false;
     bool left = false;
+    // The sounds come after the first frame; the mixer opens once they are here.
+    bool sounds_asked = false;
+    bool sound_started = false;
+    bool offline_set_asked = false;
 };
 
 WebGame* running = nullptr;
@@ -65,7 +72,29 @@ bool wait_for_assets(WebGame& g, ui::Screen& screen) {
         g.holding->visible = g.holding_was_visible;
         g.holding = nullptr;
     }
+    if (!waiting) g.web.assets.idle();
     return g.holding != nullptr;
+}
+
+// The daily's five portraits as its screen opens, so each next question's is here.
+void expect_daily(WebGame& g, const ui::Screen& screen) {
+    if (screen.name() != "Daily") return;
+    auto day = progress::local_day(g.web.calendar.wall_now());
+    for (int key : progress::todays_players(g.app.save_system(), day))
+        g.web.assets.prefetch("pg.zip:" + std::to_string(key) + ".webp");
+}
+
+// The whole portrait set for offline play, once the player has finished a level: asked of
+// the service worker, which leaves it when the browser is told to save data.
+void ask_offline_set(WebGame& g) {
+    if (g.offline_set_asked) return;
+    for (int level = 1; level <= progress::kLastLevel; ++level) {
+        if (g.app.save_system().count_guessed_in_level(level) == 10) {
+            g.offline_set_asked = true;
+            EM_ASM({ Module.quizOfflineSet(); });
+            return;
+        }
+    }
 }
 
 void frame() {
@@ -100,6 +129,12 @@ void frame() {
         g.renderer.screen_changed();
         g.shown_screen = screen;
         g.holding = nullptr;
+        ask_offline_set(g);
+        expect_daily(g, *screen);
+    }
+    if (g.sounds_asked && !g.sound_started && g.web.assets.settled_under("assets/sounds/")) {
+        g.sound_started = true;
+        g.web.sound.start();
     }
     g.text_field.follow(platform::shown_text_field(screen->root()), g.renderer);
     // The browser stops animation frames for a hidden tab; a last one drawn there is waste.
@@ -114,9 +149,11 @@ void frame() {
     g.renderer.draw(screen->root(), shown, held);
     if (first && g.renderer.frames_drawn() == 1) {
         EM_ASM({ Module.quizFirstFrame(); });
-        // What the first frame does not need comes after it.
-        g.web.sound.start();
-        g.web.assets.prefetch("assets/pg.zip");
+        // What the first frame does not need comes after it: the sounds, and the face the
+        // levels and the letter board draw with, so the next screens do not wait for it.
+        g.web.assets.prefetch_under("assets/sounds/");
+        g.web.assets.prefetch("assets/fonts/arial.ttf");
+        g.sounds_asked = true;
     }
 }
 
@@ -177,6 +214,10 @@ EMSCRIPTEN_KEEPALIVE int quiz_frames_drawn() {
 int main() {
     try {
         running = new WebGame();
+        // The probe's limits from the App's settings, as on the desktop.
+        const auto& settings = running->app.settings();
+        running->web.http.set_limits(platform::probe_limits(settings));
+        running->web.http.set_address(platform::web_probe_address(settings));
         running->app.start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "surname-quiz: %s\n", e.what());
