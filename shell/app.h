@@ -35,7 +35,12 @@ class App {
     // A press released inside the control, as a person would make it; false when the
     // control (or an ancestor) is hidden or it is disabled or cannot be pressed.
     bool press(ui::Control& control);
+    // A key by name: a letter, "Backspace", "Escape", "Enter", "Space", "Tab", "Shift+Tab",
+    // "Up", "Down", "Left", "Right". Tab and the arrows move the focus ring; Enter and Space
+    // press what it is on.
     void key(const std::string& name);
+    // The focus ring is shown: a moving key was used since the last pointer press.
+    bool ring_shown() const { return ring_shown_; }
     // Text typed on a keyboard (one or more characters) into the focused text field.
     void text(const std::string& utf8);
     // A text field has the keyboard.
@@ -70,6 +75,10 @@ class App {
 
   private:
     void apply_pending();
+    bool move_ring(const std::string& name);
+    bool press_ring();
+    // The ring never rests on a control that went hidden, disabled or covered.
+    void keep_ring_reachable();
     nlohmann::json settings_;
     Rules rules_;
     ui::Translator translator_;
@@ -88,6 +97,9 @@ class App {
     float down_x_ = 0, down_y_ = 0, scroll_start_ = 0;
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;
+    bool ring_shown_ = false;
+    size_t ring_index_ = 0;  // where the ring stood in the reading order, for when it must move
+    std::vector<ui::Control*> ring_order_;  // the reachable controls of the last frame
 };
 
 }  // namespace shell

@@ -134,7 +134,8 @@ class Control {
     bool mirrored = false;     // set from mirror_rtl and the language in use
     bool is_visible_in_tree() const;
     bool is_pressable() const { return kind == Kind::Button || kind == Kind::TextField; }
-    bool focused = false;  // the text field that takes typed text
+    bool focused = false;     // the text field that takes typed text
+    bool focus_ring = false;  // the keyboard's ring is on this control
 
     // Content.
     std::string text;
@@ -154,6 +155,7 @@ class Control {
     size_t max_length = 0;
 
     // Layout.
+    float text_scale = 1;  // the player's text size, set on every control before layout
     Vec2 min_size;
     std::optional<Vec2> pos;  // inside a plain Control parent
     std::optional<Vec2> size;
@@ -187,5 +189,11 @@ class Control {
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> children_;
 };
+
+// The face and size a control's text is measured and drawn in: its font at the player's text
+// size. The control must have a font.
+inline Font drawn_font(const Control& c) {
+    return {c.font->file, static_cast<int>(static_cast<float>(c.font->size) * c.text_scale + 0.5f)};
+}
 
 }  // namespace ui

@@ -90,7 +90,7 @@ class Pass {
                         c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
                                                     (c.kind != Kind::Label ? 2 * kButtonPadX : 0))
                                : 0;
-                    content = m_.text(*c.font, t, wrap);
+                    content = m_.text(drawn_font(c), t, wrap);
                 }
                 if (c.kind != Kind::Label) {
                     if (t.empty() && !c.image.empty()) content = m_.image(c.image);
