@@ -101,8 +101,9 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p,      rules_,   translator_, *save_,       *daily_,
-                audio_, *locale_, global_,     *connection_, screens_},
+      options_(p.files, p.console, p.control.prefers_reduced_motion()),
+      services_{p,        rules_,  translator_,  *save_,   *daily_, audio_,
+                *locale_, global_, *connection_, screens_, options_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, *daily_, translator_,
           read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"), screens_.theme())) {
@@ -116,6 +117,7 @@ Rules App::shipped_rules(platform::Assets& assets) {
 }
 
 void App::start() {
+    options_.load();
     change_screen("Splash");
     apply_pending();
     layout_now();
@@ -148,16 +150,24 @@ void App::frame() {
         s->update();
         apply_pending();
     }
-    if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now);
+    if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now, options_.reduced_motion());
     layout_now();
     keep_ring_reachable();
+    if (ui::Screen* s = screen(); s && listening_) {
+        announcements_.watch(s->root(), s != heard_screen_);
+        heard_screen_ = s;
+    }
 }
 
 void App::layout_now() {
     ui::Screen* s = screen();
     if (!s) return;
     bool rtl = translator_.right_to_left();
-    s->root().walk([rtl](ui::Control& c) { c.mirrored = c.mirror_rtl && rtl; });
+    float text_scale = options_.text_scale();
+    s->root().walk([rtl, text_scale](ui::Control& c) {
+        c.mirrored = c.mirror_rtl && rtl;
+        c.text_scale = text_scale;
+    });
     FontMeasurer m(platform.fonts);
     ui::layout(s->root(), {0, 0, rules_.canvas.x, rules_.canvas.y}, m,
                [this](const ui::Control& c) { return shown_text(c); });
@@ -261,6 +271,20 @@ bool App::move_ring(const std::string& name) {
     ui::scroll_into_view(*to);
     layout_now();
     return true;
+}
+
+void App::ring_to(ui::Control& control) {
+    ui::Screen* s = screen();
+    if (!s) return;
+    if (ui::Control* on = ui::ring_holder(s->root())) on->focus_ring = false;
+    control.focus_ring = true;
+    ring_shown_ = true;
+    ui::scroll_into_view(control);
+    layout_now();
+    ring_order_ = ui::focusable_controls(s->root());
+    ui::sort_reading_order(ring_order_, translator_.right_to_left());
+    auto at = std::find(ring_order_.begin(), ring_order_.end(), &control);
+    ring_index_ = at == ring_order_.end() ? 0 : static_cast<size_t>(at - ring_order_.begin());
 }
 
 bool App::press_ring() {

@@ -11,6 +11,7 @@
 #include "platform/ui/translator.h"
 #include "progress/daily_store.h"
 #include "progress/save_system.h"
+#include "shell/announcements.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
@@ -41,6 +42,11 @@ class App {
     void key(const std::string& name);
     // The focus ring is shown: a moving key was used since the last pointer press.
     bool ring_shown() const { return ring_shown_; }
+    // Shows the ring on the control, as when a page's reader moved its own focus there.
+    void ring_to(ui::Control& control);
+    // What a screen reader should hear; watched each frame only once someone listens.
+    Announcements& announcements() { return announcements_; }
+    void listen_for_announcements() { listening_ = true; }
     // Text typed on a keyboard (one or more characters) into the focused text field.
     void text(const std::string& utf8);
     // A text field has the keyboard.
@@ -67,6 +73,8 @@ class App {
     Locale& locale() { return *locale_; }
     Global& global() { return global_; }
     CheckNConnection& connection() { return *connection_; }
+    // The player's reading and playing settings, in their own file beside the record.
+    Options& options() { return options_; }
     // What the screens are handed: every service above, and the screen switches.
     Services& services() { return services_; }
     // App-level settings from assets/settings.json, and the rules among them.
@@ -90,6 +98,7 @@ class App {
     ui::TimerSet app_timers_;
     std::unique_ptr<CheckNConnection> connection_;
     ui::ScreenManager screens_;
+    Options options_;
     Services services_;
     std::unique_ptr<SaveNotice> save_notice_;
     ui::Control* pressed_ = nullptr;
@@ -98,6 +107,9 @@ class App {
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;
     bool ring_shown_ = false;
+    Announcements announcements_{translator_};
+    bool listening_ = false;
+    const ui::Screen* heard_screen_ = nullptr;
     size_t ring_index_ = 0;  // where the ring stood in the reading order, for when it must move
     std::vector<ui::Control*> ring_order_;  // the reachable controls of the last frame
 };

@@ -14,6 +14,7 @@
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
 #include "shell/locale.h"
+#include "shell/options.h"
 #include "shell/rules.h"
 
 namespace shell {
@@ -31,6 +32,8 @@ struct Services {
     CheckNConnection& connection;
     // Screen switches (taking effect when the current handler returns) and the theme.
     ui::ScreenManager& screens;
+    // The player's text size, less motion and relaxed time attack.
+    Options& options;
 
     void change_screen(const std::string& name) { screens.request(name); }
 };

@@ -63,7 +63,8 @@ void sort_rows(std::vector<T>& items, bool rtl, RectOf rect_of) {
 
 }  // namespace
 
-std::vector<Control*> focusable_controls(Control& root) {
+std::vector<Control*> reachable_controls(Control& root,
+                                         const std::function<bool(const Control&)>& wanted) {
     std::vector<std::pair<size_t, Control*>> found;
     size_t index = 0, last_cover = 0;
     bool any_cover = false;
@@ -74,8 +75,7 @@ std::vector<Control*> focusable_controls(Control& root) {
             last_cover = at;
             any_cover = true;
         }
-        if (c.is_pressable() && !c.disabled && c.rect.w > 0 && c.rect.h > 0)
-            found.emplace_back(at, &c);
+        if (c.rect.w > 0 && c.rect.h > 0 && wanted(c)) found.emplace_back(at, &c);
         for (auto& k : c.children())
             self(self, *k);
     };
@@ -84,6 +84,11 @@ std::vector<Control*> focusable_controls(Control& root) {
     for (auto& [at, c] : found)
         if (!any_cover || at > last_cover) out.push_back(c);
     return out;
+}
+
+std::vector<Control*> focusable_controls(Control& root) {
+    return reachable_controls(root,
+                              [](const Control& c) { return c.is_pressable() && !c.disabled; });
 }
 
 void sort_reading_order(std::vector<Control*>& controls, bool rtl) {

@@ -14,6 +14,10 @@ enum class FocusMove { Next, Previous, Up, Down, Left, Right };
 // The controls a player could tap now: pressable, shown, enabled, and not under an overlay
 // (a full-canvas panel drawn after them, such as a popup's dim backdrop).
 std::vector<Control*> focusable_controls(Control& root);
+// The same test of what a player could see, for any kind of control the predicate takes:
+// shown, with room, and not under an overlay. In tree order.
+std::vector<Control*> reachable_controls(Control& root,
+                                         const std::function<bool(const Control&)>& wanted);
 // Controls sorted as the eye reads them: rows from top to bottom, each row left to right
 // (right to left when rtl). A scrolling grid's items stay together where the grid stands.
 void sort_reading_order(std::vector<Control*>& controls, bool rtl);

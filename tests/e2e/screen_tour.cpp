@@ -46,6 +46,12 @@ class Tour {
         open("MainMenu");
         press("Options");
         snap("menu_options");
+        // The keyboard's ring, two steps into the panel.
+        app_.key("Tab");
+        app_.key("Tab");
+        snap("menu_options_ring");
+        press("Access");
+        snap("menu_access");
 
         guess(50, 99, true);
         save.save();
@@ -66,6 +72,10 @@ class Tour {
         pick(9, 3);  // DEL PIERO: a surname with a space
         open("Player");
         snap("player_question");
+        app_.key("Tab");
+        app_.key("Tab");
+        app_.key("Down");
+        snap("player_question_ring");
         fill_wrong();
         snap("player_wrong");
         press("PauseButton");

@@ -1,0 +1,149 @@
+#include "platform/web/web_mirror.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/focus.h"
+
+namespace {
+
+// The page's side: the copy's container and the live region, made once; each update replaces
+// the copy's elements. The elements take no pointer of their own (a finger reaches the canvas
+// beneath); a reader's activation clicks them, and their focus follows the game's ring.
+EM_JS(void, mirror_update, (const char* json_text), {
+    const data = JSON.parse(UTF8ToString(json_text));
+    let root = document.getElementById('quiz-mirror');
+    if (!root) {
+        root = document.createElement('div');
+        root.id = 'quiz-mirror';
+        root.setAttribute('role', 'application');
+        root.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;' +
+                             'pointer-events:none;opacity:0;overflow:hidden;z-index:1';
+        document.body.appendChild(root);
+        const live = document.createElement('div');
+        live.id = 'quiz-live';
+        live.setAttribute('role', 'status');
+        live.setAttribute('aria-live', 'polite');
+        live.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                             'clip-path:inset(50%);white-space:nowrap';
+        document.body.appendChild(live);
+    }
+    document.documentElement.lang = data.lang;
+    document.documentElement.dir = data.rtl ? 'rtl' : 'ltr';
+    root.setAttribute('aria-label', data.title);
+    const focusedId = document.activeElement && document.activeElement.dataset
+                          ? document.activeElement.dataset.quizId
+                          : undefined;
+    root.replaceChildren();
+    let ring = null;
+    for (const e of data.elements) {
+        const el = document.createElement(e.button ? 'button' : 'p');
+        el.dataset.quizId = String(e.id);
+        el.textContent = e.name;
+        el.style.cssText = 'position:absolute;margin:0;padding:0;border:0;font-size:12px;' +
+                           'left:' + e.x + 'px;top:' + e.y + 'px;width:' + e.w + 'px;height:' +
+                           e.h + 'px';
+        if (e.button) {
+            el.type = 'button';
+            if (e.disabled) el.setAttribute('aria-disabled', 'true');
+            el.addEventListener(
+                'click', (ev) = > {
+                    ev.preventDefault();
+                    Module._quiz_mirror_press(e.id);
+                });
+            // The game's own key handling presses on Enter and Space; the button's would too.
+            el.addEventListener(
+                'keydown', (ev) = > {
+                    if (ev.key == = 'Enter' || ev.key == = ' ') ev.preventDefault();
+                });
+            el.addEventListener('focus', () = > Module._quiz_mirror_focus(e.id));
+            if (e.ring) ring = el;
+        }
+        root.appendChild(el);
+    }
+    // The page's focus follows the ring; a reader that moved it keeps it where it went.
+    const keep =
+        focusedId != = undefined && root.querySelector('[data-quiz-id="' + focusedId + '"]');
+    if (ring && (!keep || keep != = ring))
+        ring.focus({preventScroll : true});
+    else if (keep)
+        keep.focus({preventScroll : true});
+});
+
+EM_JS(void, mirror_announce, (const char* text, const char* region), {
+    let line = UTF8ToString(text);
+    const code = UTF8ToString(region);
+    if (code) {
+        let country = code;
+        try {
+            const names = new Intl.DisplayNames([document.documentElement.lang || 'en'], {
+                type:
+                    'region'
+            });
+            country = names.of(code) || code;
+        } catch (e) {
+        }
+        line = line.split('{country}').join(country);
+    }
+    const live = document.getElementById('quiz-live');
+    if (!live) return;
+    // A line said twice in a row is still heard twice: the region's text changes each time.
+    live.textContent = live.textContent == = line ? line + '\u00a0' : line;
+});
+
+bool readable(const ui::Control& c) {
+    return c.kind == ui::Kind::Button || c.kind == ui::Kind::TextField || c.kind == ui::Kind::Label;
+}
+
+}  // namespace
+
+namespace platform {
+
+void WebMirror::follow(ui::Control& root, const NameOf& name_of, bool rtl,
+                       const std::string& language, const PageView& view) {
+    std::vector<ui::Control*> found = ui::reachable_controls(root, readable);
+    ui::sort_reading_order(found, rtl);
+    nlohmann::json elements = nlohmann::json::array();
+    std::vector<const ui::Control*> shown;
+    for (ui::Control* c : found) {
+        std::string name = name_of(*c);
+        if (name.empty()) continue;
+        bool button = c->is_pressable();
+        elements.push_back({{"id", shown.size()},
+                            {"button", button},
+                            {"name", name},
+                            {"disabled", c->disabled},
+                            {"ring", c->focus_ring},
+                            {"x", std::round((c->rect.x - view.origin_x) * view.scale_x)},
+                            {"y", std::round((c->rect.y - view.origin_y) * view.scale_y)},
+                            {"w", std::round(c->rect.w * view.scale_x)},
+                            {"h", std::round(c->rect.h * view.scale_y)}});
+        shown.push_back(c);
+    }
+    nlohmann::json page = {{"lang", language}, {"rtl", rtl}, {"elements", elements}};
+    page["title"] = "";
+    std::string text = page.dump();
+    if (text == last_) return;
+    last_ = std::move(text);
+    shown_ = std::move(shown);
+    mirror_update(last_.c_str());
+}
+
+ui::Control* WebMirror::control(ui::Control& root, int id) const {
+    if (id < 0 || static_cast<size_t>(id) >= shown_.size()) return nullptr;
+    const ui::Control* wanted = shown_[static_cast<size_t>(id)];
+    ui::Control* found = nullptr;
+    root.walk([&](ui::Control& c) {
+        if (&c == wanted) found = &c;
+    });
+    return found;
+}
+
+void WebMirror::announce(const std::string& text, const std::string& region) {
+    mirror_announce(text.c_str(), region.c_str());
+}
+
+}  // namespace platform
