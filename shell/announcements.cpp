@@ -13,6 +13,11 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
+bool is_number(const std::string& s) {
+    return !s.empty() && s.size() < 4 &&
+           std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 bool shown(ui::Control* c) {
     return c && c->is_visible_in_tree();
 }
@@ -63,7 +68,9 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
         else if (has("sound"))
             name = translator.tr("menu.sound");
         else if (c.image.rfind("pg.zip:", 0) == 0)
-            name = translator.tr("say.portrait");
+            // The level screen's portraits are named by their place, 0 to 9.
+            name = translator.tr("say.portrait") +
+                   (is_number(n) ? " " + std::to_string(std::stoi(n) + 1) : "");
         else if (has("check"))
             name = n + ", " + translator.tr("say.done");
         else if (c.kind == ui::Kind::Button)
@@ -176,9 +183,14 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         if (!shown(p)) continue;
         int right = 0, total = 0;
         std::string list;
-        for (ui::Control* thumb : numbered(*p, "Thumb")) {
-            bool up = thumb->image.find("thumb_up") != std::string::npos;
-            bool down = thumb->image.find("thumb_down") != std::string::npos;
+        std::vector<ui::Control*> marks = numbered(*p, "Thumb");
+        if (marks.empty()) marks = numbered(*p, "DailyMark");
+        for (ui::Control* thumb : marks) {
+            auto shows = [thumb](const char* part) {
+                return thumb->image.find(part) != std::string::npos;
+            };
+            bool up = shows("thumb_up") || shows("mark_solved");
+            bool down = shows("thumb_down") || shows("mark_missed");
             if (!up && !down) continue;
             ++total;
             right += up ? 1 : 0;

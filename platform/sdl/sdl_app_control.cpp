@@ -50,11 +50,9 @@ bool gtk_animations_off(const std::string& path) {
 
 bool SdlAppControl::prefers_reduced_motion() const {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({
-               return typeof matchMedia ==
-                      = "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1
-                                                                                             : 0;
-           }) != 0;
+    return emscripten_run_script_int(
+               "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches "
+               "? 1 : 0") != 0;
 #else
     std::string config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)

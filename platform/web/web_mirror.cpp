@@ -12,87 +12,96 @@ namespace {
 
 // The page's side: the copy's container and the live region, made once; each update replaces
 // the copy's elements. The elements take no pointer of their own (a finger reaches the canvas
-// beneath); a reader's activation clicks them, and their focus follows the game's ring.
-EM_JS(void, mirror_update, (const char* json_text), {
-    const data = JSON.parse(UTF8ToString(json_text));
-    let root = document.getElementById('quiz-mirror');
+// beneath); a reader's activation clicks them, and their focus follows the game's ring. Kept
+// as plain text, run once: the compiler's preprocessor would mangle it inside a macro.
+constexpr const char* kPageScript = R"JS(
+Module.quizMirror = {
+  update(text) {
+    const data = JSON.parse(text);
+    let root = document.getElementById("quiz-mirror");
     if (!root) {
-        root = document.createElement('div');
-        root.id = 'quiz-mirror';
-        root.setAttribute('role', 'application');
-        root.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;' +
-                             'pointer-events:none;opacity:0;overflow:hidden;z-index:1';
-        document.body.appendChild(root);
-        const live = document.createElement('div');
-        live.id = 'quiz-live';
-        live.setAttribute('role', 'status');
-        live.setAttribute('aria-live', 'polite');
-        live.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
-                             'clip-path:inset(50%);white-space:nowrap';
-        document.body.appendChild(live);
+      root = document.createElement("div");
+      root.id = "quiz-mirror";
+      root.style.cssText = "position:fixed;left:0;top:0;width:100vw;height:100vh;" +
+        "pointer-events:none;opacity:0;overflow:hidden;z-index:1";
+      document.body.appendChild(root);
+      const live = document.createElement("div");
+      live.id = "quiz-live";
+      live.setAttribute("role", "status");
+      live.setAttribute("aria-live", "polite");
+      live.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;" +
+        "clip-path:inset(50%);white-space:nowrap";
+      document.body.appendChild(live);
     }
     document.documentElement.lang = data.lang;
-    document.documentElement.dir = data.rtl ? 'rtl' : 'ltr';
-    root.setAttribute('aria-label', data.title);
-    const focusedId = document.activeElement && document.activeElement.dataset
-                          ? document.activeElement.dataset.quizId
-                          : undefined;
+    document.documentElement.dir = data.rtl ? "rtl" : "ltr";
+    const active = document.activeElement;
+    const focusedId = active && active.dataset ? active.dataset.quizId : undefined;
     root.replaceChildren();
     let ring = null;
     for (const e of data.elements) {
-        const el = document.createElement(e.button ? 'button' : 'p');
-        el.dataset.quizId = String(e.id);
-        el.textContent = e.name;
-        el.style.cssText = 'position:absolute;margin:0;padding:0;border:0;font-size:12px;' +
-                           'left:' + e.x + 'px;top:' + e.y + 'px;width:' + e.w + 'px;height:' +
-                           e.h + 'px';
-        if (e.button) {
-            el.type = 'button';
-            if (e.disabled) el.setAttribute('aria-disabled', 'true');
-            el.addEventListener(
-                'click', (ev) = > {
-                    ev.preventDefault();
-                    Module._quiz_mirror_press(e.id);
-                });
-            // The game's own key handling presses on Enter and Space; the button's would too.
-            el.addEventListener(
-                'keydown', (ev) = > {
-                    if (ev.key == = 'Enter' || ev.key == = ' ') ev.preventDefault();
-                });
-            el.addEventListener('focus', () = > Module._quiz_mirror_focus(e.id));
-            if (e.ring) ring = el;
-        }
-        root.appendChild(el);
+      const el = document.createElement(e.button ? "button" : "p");
+      el.dataset.quizId = String(e.id);
+      el.textContent = e.name;
+      el.style.cssText = "position:absolute;margin:0;padding:0;border:0;font-size:12px;" +
+        "left:" + e.x + "px;top:" + e.y + "px;width:" + e.w + "px;height:" + e.h + "px";
+      if (e.button) {
+        el.type = "button";
+        if (e.disabled) el.setAttribute("aria-disabled", "true");
+        el.addEventListener("click", (ev) => {
+          ev.preventDefault();
+          Module._quiz_mirror_press(e.id);
+        });
+        // The game presses on Enter and Space itself; the button's own click would be a second.
+        el.addEventListener("keydown", (ev) => {
+          if (ev.key === "Enter" || ev.key === " ") ev.preventDefault();
+        });
+        el.addEventListener("focus", () => Module._quiz_mirror_focus(e.id));
+        if (e.ring) ring = el;
+      }
+      root.appendChild(el);
     }
-    // The page's focus follows the ring; a reader that moved it keeps it where it went.
-    const keep =
-        focusedId != = undefined && root.querySelector('[data-quiz-id="' + focusedId + '"]');
-    if (ring && (!keep || keep != = ring))
-        ring.focus({preventScroll : true});
-    else if (keep)
-        keep.focus({preventScroll : true});
-});
-
-EM_JS(void, mirror_announce, (const char* text, const char* region), {
-    let line = UTF8ToString(text);
-    const code = UTF8ToString(region);
-    if (code) {
-        let country = code;
-        try {
-            const names = new Intl.DisplayNames([document.documentElement.lang || 'en'], {
-                type:
-                    'region'
-            });
-            country = names.of(code) || code;
-        } catch (e) {
-        }
-        line = line.split('{country}').join(country);
+    // The page's focus follows the ring; one a reader moved stays where it went.
+    const kept = focusedId !== undefined ?
+      root.querySelector("[data-quiz-id=\"" + focusedId + "\"]") : null;
+    const to = ring || kept;
+    if (to) to.focus({preventScroll: true});
+  },
+  announce(line, region) {
+    if (region) {
+      let country = region;
+      try {
+        const names = new Intl.DisplayNames([document.documentElement.lang || "en"],
+                                            {type: "region"});
+        country = names.of(region) || region;
+      } catch (e) {
+      }
+      line = line.split("{country}").join(country);
     }
-    const live = document.getElementById('quiz-live');
+    const live = document.getElementById("quiz-live");
     if (!live) return;
-    // A line said twice in a row is still heard twice: the region's text changes each time.
-    live.textContent = live.textContent == = line ? line + '\u00a0' : line;
-});
+    // The same line twice in a row is still heard twice: the region's text changes.
+    live.textContent = live.textContent === line ? line + "\u00a0" : line;
+  },
+};
+)JS";
+
+void mirror_update(const char* json_text) {
+    static bool ready = false;
+    if (!ready) {
+        emscripten_run_script(kPageScript);
+        ready = true;
+    }
+    EM_ASM({ Module.quizMirror.update(UTF8ToString($0)); }, json_text);
+}
+
+void mirror_announce(const char* text, const char* region) {
+    EM_ASM(
+        {
+            if (Module.quizMirror) Module.quizMirror.announce(UTF8ToString($0), UTF8ToString($1));
+        },
+        text, region);
+}
 
 bool readable(const ui::Control& c) {
     return c.kind == ui::Kind::Button || c.kind == ui::Kind::TextField || c.kind == ui::Kind::Label;
