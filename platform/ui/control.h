@@ -2,6 +2,7 @@
 // The retained tree of named controls that every screen is made of. Pure data and
 // tree operations: the SDL renderer draws it, the layout engine places it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -190,10 +191,16 @@ class Control {
     std::vector<std::unique_ptr<Control>> children_;
 };
 
+// Text this size (canvas units, 28 CSS px on a phone) is large already: a larger text size
+// grows smaller text up to it and leaves larger text (titles, the board's letters) as it is.
+inline constexpr int kLargeTextSize = 84;
+
 // The face and size a control's text is measured and drawn in: its font at the player's text
 // size. The control must have a font.
 inline Font drawn_font(const Control& c) {
-    return {c.font->file, static_cast<int>(static_cast<float>(c.font->size) * c.text_scale + 0.5f)};
+    int size = c.font->size;
+    int grown = static_cast<int>(static_cast<float>(size) * c.text_scale + 0.5f);
+    return {c.font->file, std::max(size, std::min(grown, kLargeTextSize))};
 }
 
 }  // namespace ui

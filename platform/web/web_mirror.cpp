@@ -20,18 +20,26 @@ Module.quizMirror = {
     const data = JSON.parse(text);
     let root = document.getElementById("quiz-mirror");
     if (!root) {
+      // One landmark holds the copy and, beside it, the live region: the copy's elements
+      // are replaced on each change, the region's words stay until the next line.
+      const page = document.createElement("main");
+      page.setAttribute("aria-label", document.title);
+      page.style.cssText = "position:fixed;left:0;top:0;width:100vw;height:100vh;" +
+        "pointer-events:none;overflow:hidden;z-index:1";
       root = document.createElement("div");
       root.id = "quiz-mirror";
-      root.style.cssText = "position:fixed;left:0;top:0;width:100vw;height:100vh;" +
-        "pointer-events:none;opacity:0;overflow:hidden;z-index:1";
-      document.body.appendChild(root);
+      root.style.cssText = "position:absolute;inset:0;opacity:0";
       const live = document.createElement("div");
       live.id = "quiz-live";
       live.setAttribute("role", "status");
       live.setAttribute("aria-live", "polite");
-      live.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;" +
+      live.style.cssText = "position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;" +
         "clip-path:inset(50%);white-space:nowrap";
-      document.body.appendChild(live);
+      page.appendChild(root);
+      page.appendChild(live);
+      document.body.appendChild(page);
+      // The canvas is the picture of what the copy says.
+      if (Module.canvas) Module.canvas.setAttribute("aria-hidden", "true");
     }
     document.documentElement.lang = data.lang;
     document.documentElement.dir = data.rtl ? "rtl" : "ltr";

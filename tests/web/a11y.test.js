@@ -210,3 +210,40 @@ test('a daily finished through the copy, its results heard; Arabic sets the page
     assert.match(await tree(page), /button "الصوت"/);
   });
 });
+
+test('axe-core finds no violation on the welcome panel, the menu, the options and a puzzle', async () => {
+  const { AxeBuilder } = await import('@axe-core/playwright');
+  await q.withBrowser(async (b) => {
+    const page = await q.open(b.context, server.url);
+    await frames(page);
+    const check = async (where) => {
+      const result = await new AxeBuilder({ page }).analyze();
+      const found = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.length})`);
+      assert.deepEqual(found, [], `${where}: ${found.join('; ')}`);
+      return result.passes.length;
+    };
+    await check('welcome');
+    await activate(page, "LET'S PLAY");
+    await q.waitScreen(page, 'MainMenu');
+    await frames(page);
+    await check('menu');
+    await activate(page, 'OPTIONS');
+    await check('options');
+    await activate(page, 'ACCESSIBILITY');
+    await check('accessibility options');
+    await page.keyboard.press('Escape');
+    await activate(page, 'PLAY');
+    await activate(page, 'LEVELS');
+    await q.waitScreen(page, 'Levels');
+    await settled(page);
+    await check('levels');
+    await activate(page, '1');
+    await q.waitScreen(page, 'SingleLvl');
+    await settled(page);
+    await activate(page, 'Player 1');
+    await q.waitScreen(page, 'Player');
+    await settled(page);
+    const passes = await check('puzzle');
+    console.log(`axe-core: no violations; ${passes} rules passed on the puzzle`);
+  });
+});
