@@ -41,6 +41,8 @@ Module.quizMirror = {
       // The canvas is the picture of what the copy says.
       if (Module.canvas) Module.canvas.setAttribute("aria-hidden", "true");
     }
+    // The page's own words follow from here on (see the page's translate).
+    document.documentElement.dataset.game = "1";
     document.documentElement.lang = data.lang;
     document.documentElement.dir = data.rtl ? "rtl" : "ltr";
     const active = document.activeElement;

@@ -208,6 +208,20 @@ test('a daily finished through the copy, its results heard; Arabic sets the page
     assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]),
       ['ar', 'rtl']);
     assert.match(await tree(page), /button "الصوت"/);
+    // The page's own panels speak the game's language too.
+    await page.evaluate(() => Module.quizPage.otherTab(true));
+    assert.match(await page.locator('#other-tab p').innerText(), /علامة تبويب أخرى/);
+  });
+});
+
+test("before the game runs, the page's own words follow the browser's language", async () => {
+  await q.withBrowser({ contextOptions: { locale: 'de-DE' } }, async (b) => {
+    const page = b.context.pages()[0] || (await b.context.newPage());
+    await page.goto(server.url);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.equal(await page.locator('#loading').getAttribute('aria-label'), 'Wird geladen');
+    assert.equal(await page.evaluate(() => document.querySelector('#left p').textContent),
+      'Danke fürs Spielen von Surname Quiz!');
   });
 });
 
