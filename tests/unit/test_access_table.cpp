@@ -179,6 +179,19 @@ TEST_F(Table, EveryScreenInEveryLanguageAtNormalAndLargestTextSize) {
                 open(screen);
                 inspect(at + screen);
             }
+            // The results of a run, passed through to the end.
+            for (const char* screen : {"10Player", "TimeAttack"}) {
+                open(screen);
+                for (int i = 0; i < 100 && !app.screen()->get("Results").is_visible_in_tree();
+                     ++i) {
+                    for (const char* pass : {"PassDx", "NextQuestionButton"})
+                        if (ui::Control* c = app.screen()->find(pass); c && c->is_visible_in_tree())
+                            app.press(*c);
+                    frame();
+                }
+                run(1);
+                inspect(at + screen + "/Results");
+            }
         }
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " captions cut off:" << report(clipped);
     EXPECT_TRUE(low_contrast.empty())
