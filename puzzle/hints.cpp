@@ -116,7 +116,8 @@ void Hints::reveal(int x) {
 void Hints::_on_TogliSbagliate_pressed() {
     int key = frame_.key();
     if (reduced()) return;
-    if (save_system_.coins() < prices_.remove_wrong_price) return refuse(prices_.remove_wrong_price);
+    if (save_system_.coins() < prices_.remove_wrong_price)
+        return refuse(prices_.remove_wrong_price);
     audio_.play(shell::effect::InGameIndovinato);
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
