@@ -56,7 +56,8 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
         std::string letter = c.text.empty()  ? translator.tr("say.blank")
                              : c.text == " " ? translator.tr("say.space")
                                              : c.text;
-        return std::to_string(std::stoi("0" + n.substr(7)) + 1) + ": " + letter;
+        return std::to_string(std::stoi("0" + n.substr(7)) + 1) + ": " + letter +
+               (c.disabled && !c.text.empty() ? ", " + translator.tr("say.revealed") : "");
     }
     if (shown == " ") return translator.tr("say.space");
     std::string name = shown;

@@ -89,6 +89,8 @@ TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
     EXPECT_EQ(shell::accessible_name(slot, "", tr), "3: blank");
     slot.text = "M";
     EXPECT_EQ(shell::accessible_name(slot, "M", tr), "3: M");
+    slot.disabled = true;  // a letter bought
+    EXPECT_EQ(shell::accessible_name(slot, "M", tr), "3: M, revealed");
     ui::Control level(ui::Kind::Button, "7");
     level.disabled = true;
     EXPECT_EQ(shell::accessible_name(level, "7", tr), "7, locked");
