@@ -143,7 +143,6 @@ void WebMirror::follow(ui::Control& root, const NameOf& name_of, bool rtl,
         shown.push_back(c);
     }
     nlohmann::json page = {{"lang", language}, {"rtl", rtl}, {"elements", elements}};
-    page["title"] = "";
     std::string text = page.dump();
     if (text == last_) return;
     last_ = std::move(text);
