@@ -104,3 +104,22 @@ TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Heard, TheTimeAttacksLastTenSecondsOnceEach) {
+    guess(10, 89);
+    app.change_screen("TimeAttack");
+    frame();
+    take();
+    run(49.5);
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "nothing before the last ten seconds";
+    run(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"10 seconds left"}));
+    run(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"9 seconds left"}));
+    run(0.3);  // within the same second: said once
+    EXPECT_TRUE(take().empty());
+}
+
+}  // namespace

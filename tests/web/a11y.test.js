@@ -214,6 +214,19 @@ test('a daily finished through the copy, its results heard; Arabic sets the page
   });
 });
 
+test("the browser's reduce-motion preference turns less motion on until the player chooses", async () => {
+  await q.withBrowser({ contextOptions: { reducedMotion: 'reduce' } }, async (b) => {
+    const page = await q.open(b.context, server.url);
+    await activate(page, "LET'S PLAY");
+    await q.waitScreen(page, 'MainMenu');
+    await activate(page, 'OPTIONS');
+    await activate(page, 'ACCESSIBILITY');
+    assert.match(await tree(page), /button "LESS MOTION: ON"/);
+    await activate(page, 'LESS MOTION: ON');
+    assert.match(await tree(page), /button "LESS MOTION: OFF"/);
+  });
+});
+
 test("before the game runs, the page's own words follow the browser's language", async () => {
   await q.withBrowser({ contextOptions: { locale: 'de-DE' } }, async (b) => {
     const page = b.context.pages()[0] || (await b.context.newPage());
