@@ -74,8 +74,10 @@ Module.quizMirror = {
     // The page's focus follows the ring; one a reader moved stays where it went.
     const kept = focusedId !== undefined ?
       root.querySelector("[data-quiz-id=\"" + focusedId + "\"]") : null;
+    // Never away from the page's own text input while the player types there.
+    const typing = active instanceof HTMLInputElement;
     const to = ring || kept;
-    if (to) to.focus({preventScroll: true});
+    if (to && !typing) to.focus({preventScroll: true});
   },
   announce(line, region) {
     if (region) {
