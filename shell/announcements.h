@@ -35,11 +35,12 @@ class Announcements {
     std::vector<Announcement> take();
     // The slots so far, said on request ("M, E, blank, blank, blank").
     std::string slots_so_far(ui::Control& root) const;
+    // A line of a screen's own (a moment, an archive entry), already translated.
+    void say(std::string text, std::string region = "");
 
     static constexpr size_t kKept = 8;
 
   private:
-    void say(std::string text, std::string region = "");
     std::string tr(const std::string& key) const { return translator_.tr(key); }
 
     const ui::Translator& translator_;
