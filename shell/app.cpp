@@ -102,8 +102,8 @@ App::App(platform::Platform& p)
           },
           load_theme(p.assets)),
       options_(p.files, p.console, p.control.prefers_reduced_motion()),
-      services_{p,        rules_,  translator_,  *save_,   *daily_, audio_,
-                *locale_, global_, *connection_, screens_, options_},
+      services_{p,        rules_,  translator_,  *save_,   *daily_,  audio_,
+                *locale_, global_, *connection_, screens_, options_, announcements_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, *daily_, translator_,
           read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"), screens_.theme())) {

@@ -99,6 +99,7 @@ class App {
     std::unique_ptr<CheckNConnection> connection_;
     ui::ScreenManager screens_;
     Options options_;
+    Announcements announcements_{translator_};
     Services services_;
     std::unique_ptr<SaveNotice> save_notice_;
     ui::Control* pressed_ = nullptr;
@@ -107,7 +108,6 @@ class App {
     bool dragging_ = false;
     ui::Control* drag_target_ = nullptr;
     bool ring_shown_ = false;
-    Announcements announcements_{translator_};
     bool listening_ = false;
     const ui::Screen* heard_screen_ = nullptr;
     size_t ring_index_ = 0;  // where the ring stood in the reading order, for when it must move

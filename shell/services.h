@@ -10,6 +10,7 @@
 #include "platform/ui/translator.h"
 #include "progress/daily_store.h"
 #include "progress/save_system.h"
+#include "shell/announcements.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
@@ -34,6 +35,8 @@ struct Services {
     ui::ScreenManager& screens;
     // The player's text size, less motion and relaxed time attack.
     Options& options;
+    // Lines for a screen reader (the browser's live region).
+    Announcements& announcements;
 
     void change_screen(const std::string& name) { screens.request(name); }
 };
