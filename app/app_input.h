@@ -21,8 +21,9 @@ class AppInput : public platform::InputSink {
             app_.text(utf8);
             return;
         }
+        // The space bar arrives as the key "Space" too, which presses or types it once.
         for (auto& k : platform::letter_keys(utf8))
-            app_.key(k);
+            if (k != " ") app_.key(k);
     }
 
   private:

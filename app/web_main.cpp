@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -13,10 +14,12 @@
 #include "platform/http/probe_limits.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
+#include "platform/web/web_mirror.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_text_field.h"
 #include "progress/daily.h"
 #include "progress/save_system.h"
+#include "shell/announcements.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ struct WebGame {
     app::AppInput sink{app};
     platform::Input input{renderer, sink};
     platform::WebTextField text_field;
+    platform::WebMirror mirror;
     const ui::Screen* shown_screen = nullptr;
     // The screen's own loading overlay, shown while an asset it asked for is on its way.
     ui::Control* holding = nullptr;
@@ -97,6 +101,21 @@ void ask_offline_set(WebGame& g) {
     }
 }
 
+// The page's copy of the screen for assistive technology, and what it should hear.
+void follow_mirror(WebGame& g, ui::Screen& screen) {
+    ui::Vec2 origin = g.renderer.to_canvas(0, 0);
+    ui::Vec2 unit = g.renderer.to_canvas(1000, 1000);
+    platform::PageView view{origin.x, origin.y, 1000 / std::max(1e-3f, unit.x - origin.x),
+                            1000 / std::max(1e-3f, unit.y - origin.y)};
+    auto name_of = [&g](const ui::Control& c) {
+        return shell::accessible_name(c, g.app.shown_text(c), g.app.translator());
+    };
+    g.mirror.follow(screen.root(), name_of, g.app.translator().right_to_left(),
+                    g.app.translator().language(), view);
+    for (const shell::Announcement& a : g.app.announcements().take())
+        g.mirror.announce(a.text, a.region);
+}
+
 void frame() {
     WebGame& g = *running;
     SDL_Event e;
@@ -147,6 +166,7 @@ void frame() {
     auto shown = [&g](const ui::Control& c) { return g.app.shown_text(c); };
     bool first = g.renderer.frames_drawn() == 0;
     g.renderer.draw(screen->root(), shown, held);
+    follow_mirror(g, *screen);
     if (first && g.renderer.frames_drawn() == 1) {
         EM_ASM({ Module.quizFirstFrame(); });
         // What the first frame does not need comes after it: the sounds, and the face the
@@ -205,6 +225,20 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_view() {
     return text.c_str();
 }
 
+// A reader pressed the page's copy of a control: the same press a finger makes.
+EMSCRIPTEN_KEEPALIVE void quiz_mirror_press(int id) {
+    if (!running || running->left || !running->app.screen()) return;
+    if (ui::Control* c = running->mirror.control(running->app.screen()->root(), id))
+        running->app.press(*c);
+}
+
+// A reader moved the page's focus onto a control's copy: the ring goes there too.
+EMSCRIPTEN_KEEPALIVE void quiz_mirror_focus(int id) {
+    if (!running || running->left || !running->app.screen()) return;
+    ui::Control* c = running->mirror.control(running->app.screen()->root(), id);
+    if (c && c->is_pressable() && !c->focus_ring) running->app.ring_to(*c);
+}
+
 // Frames drawn so far, so a page's test can tell that a hidden tab draws none.
 EMSCRIPTEN_KEEPALIVE int quiz_frames_drawn() {
     return running ? static_cast<int>(running->renderer.frames_drawn()) : 0;
@@ -218,13 +252,17 @@ int main() {
         const auto& settings = running->app.settings();
         running->web.http.set_limits(platform::probe_limits(settings));
         running->web.http.set_address(platform::web_probe_address(settings));
-        running->app.start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "surname-quiz: %s\n", e.what());
-        EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
-        return 1;
     }
-    // 0 frames per second: the browser's animation frame paces the loop.
-    emscripten_set_main_loop(frame, 0, false);
-    return 0;
+
+    running->app.listen_for_announcements();
+    running->app.start();
+}
+catch (const std::exception& e) {
+    std::fprintf(stderr, "surname-quiz: %s\n", e.what());
+    EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
+    return 1;
+}
+// 0 frames per second: the browser's animation frame paces the loop.
+emscripten_set_main_loop(frame, 0, false);
+return 0;
 }

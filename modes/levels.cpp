@@ -50,7 +50,7 @@ void Levels::open() {
 
     // "Level N is open", once, when the last guess opened it.
     moment_ = std::make_unique<shell::Moment>(*this, services_.screens.theme(),
-                                              services_.global.reduce_motion);
+                                              services_.options.reduced_motion());
     if (int opened = std::exchange(services_.global.level_opened, 0); opened > 0)
         moment_->show(services_.translator.tr("moment.level_open", {{"n", opened}}), "", {});
 }

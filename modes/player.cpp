@@ -8,7 +8,9 @@ namespace modes {
 Player::Player(shell::Services& services)
     : puzzle::PuzzleScreen(services, "Player"),
       hints_(services.rules.hints, services.save_system, services.platform.random, services.audio,
-             *this, board_, frame_, [this] { solve(); }) {}
+             *this, board_, frame_, [this] { solve(); }) {
+    hints_.translate = [&t = services.translator](const std::string& key) { return t.tr(key); };
+}
 
 int Player::player_key() const {
     // A selection that names no player of the catalogue shows an empty record, never a crash.

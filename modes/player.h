@@ -20,6 +20,7 @@ class Player : public puzzle::PuzzleScreen {
 
   protected:
     void on_escape() override;
+    const char* go_on_button() const override { return "Back"; }
 
   private:
     int player_key() const;

@@ -25,7 +25,7 @@ void SingleLvl::open() {
     show_level_count();
     update();
     moment_ = std::make_unique<shell::Moment>(*this, services_.screens.theme(),
-                                              services_.global.reduce_motion);
+                                              services_.options.reduced_motion());
     if (services_.global.level_completed == lvl_) show_completion();
 }
 

@@ -57,7 +57,8 @@ void TimeAttack::open() {
     seconds_left_ = static_cast<int>(setting_number("time_left", 60));
     clock_ =
         &timers().create(setting_number("tick_seconds", 1), false, [this] { _on_Timer_timeout(); });
-    clock_->start();
+    practice_ = services_.options.relaxed_time_attack();
+    if (!practice_) clock_->start();
     set_questions(time_attack_list(save.guessed_keys(), services_.platform.random));
     // The menu's gate keeps this from happening; with nobody to ask there is no run.
     if (questions().empty()) {
@@ -91,6 +92,11 @@ void TimeAttack::open() {
 
 void TimeAttack::show_time() {
     ui::Control& counter = get("CounterLabel");
+    if (practice_) {
+        counter.text = "timeattack.practice";
+        counter.translate = true;
+        return;
+    }
     counter.text = std::to_string(seconds_left_);
     counter.translate = false;
     // The last seconds are told by colour as well as by the countdown's sound.
@@ -100,6 +106,7 @@ void TimeAttack::show_time() {
 }
 
 void TimeAttack::show_change(int seconds) {
+    if (practice_) return;
     // The clock's number moves on the tick; the change shows at once beside it.
     ui::Control& change = get("TimeChange");
     change.text = std::to_string(seconds);
@@ -156,13 +163,14 @@ void TimeAttack::pass_player() {
 void TimeAttack::_on_NextQuestionButton_pressed() {
     services_.audio.play(shell::effect::ButtonInterfacePressed);
     if (all_asked()) {
-        if (beats_the_game(services_.rules.time_attack, guessed_count_, asked()))
+        // Without the clock nothing is beaten: practice ends in its results.
+        if (!practice_ && beats_the_game(services_.rules.time_attack, guessed_count_, asked()))
             show_game_beaten();
         else
             game_over();
         return;
     }
-    clock_->resume();
+    if (!practice_) clock_->resume();
     show_next_question();
 }
 
@@ -192,6 +200,7 @@ void TimeAttack::show_best() {
 
 void TimeAttack::game_over() {
     show_results_alone();
+    if (practice_) get("ResultsTitle").text = "timeattack.results_practice";
     ui::Control& score = get("Percentage");
     score.text = score_text(guessed_count_, asked(), services_.translator.numbers());
     score.translate = false;

@@ -58,6 +58,9 @@ class TimeAttack : public RunScreen {
     bool best_shown_ = false;
     std::optional<ui::Color> clock_colour_;
     ui::Timer* clock_ = nullptr;
+    // Practice: the player switched the clock off; nothing counts down and no time is won or
+    // lost, and the results say it was practice.
+    bool practice_ = false;
 };
 
 }  // namespace modes

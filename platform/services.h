@@ -229,6 +229,8 @@ class AppControl {
     virtual void quit() = 0;
     // The system's preferred languages, most wanted first ("it", "pt-BR").
     virtual std::vector<std::string> preferred_locales() const = 0;
+    // The browser or desktop asks applications for less motion.
+    virtual bool prefers_reduced_motion() const { return false; }
 };
 
 // Font faces and text and image metrics for layout. Faces are read once and cached.

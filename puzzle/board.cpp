@@ -9,6 +9,7 @@ namespace puzzle {
 
 namespace {
 
+constexpr const char* kRevealedMark = "RevealedMark";
 constexpr const char* kTilePrefix = "ButtonD";
 constexpr const char* kSlotPrefix = "ButtonU";
 constexpr int kDecoys = 4;
@@ -220,6 +221,14 @@ void Board::lock_slot(int k, const std::string& tile, const std::string& letter)
     if (ui::Control* s = slot(k)) {
         s->text = letter;
         s->disabled = true;
+        // A revealed letter is told by a shape as well as by the slot's flat colour.
+        if (!s->find(kRevealedMark)) {
+            ui::Control& mark = s->add(ui::Kind::TextureRect, kRevealedMark);
+            mark.image = "assets/pics/lock.webp";
+            mark.place = ui::Place::BottomRight;
+            mark.min_size = {34, 34};
+            mark.offset = {-4, -4};
+        }
     }
     slots_[k] = SlotContent{tile, letter};
     filled_[k] = letter;

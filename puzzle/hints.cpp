@@ -37,10 +37,19 @@ void Hints::open() {
     short_of_coins_ = warning ? *warning : kShortOfCoins;
 }
 
-void Hints::refuse() {
-    // The press still buys nothing; the balance says why.
+void Hints::refuse(int price) {
+    // The press still buys nothing; the balance says why, and a line says it in words.
     ui::play(screen_.get(kCoinLabel), ui::Motion::Pulse, screen_.timers().now(),
              kRefusedPulseSeconds, short_of_coins_);
+    if (ui::Control* note = screen_.find("HintNote"); note && translate) {
+        std::string text = translate(kShortOfCoinsKey);
+        for (auto [from, to] : {std::pair<std::string, int>{"{price}", price},
+                                std::pair<std::string, int>{"{coins}", save_system_.coins()}})
+            if (auto at = text.find(from); at != std::string::npos)
+                text.replace(at, from.size(), std::to_string(to));
+        note->text = text;
+        note->visible = true;
+    }
 }
 
 bool Hints::reduced() const {
@@ -63,6 +72,7 @@ void Hints::FreeTiles::fill(const std::vector<std::string>& pool) {
 }
 
 void Hints::build() {
+    if (ui::Control* note = screen_.find("HintNote")) note->visible = false;
     if (reduced()) {
         auto pool = characters(board_.surname());
         random_.shuffle(pool);
@@ -109,11 +119,13 @@ void Hints::reveal(int x) {
 void Hints::_on_TogliSbagliate_pressed() {
     int key = frame_.key();
     if (reduced()) return;
-    if (save_system_.coins() < prices_.remove_wrong_price) return refuse();
+    if (save_system_.coins() < prices_.remove_wrong_price)
+        return refuse(prices_.remove_wrong_price);
     audio_.play(shell::effect::InGameIndovinato);
     // Coins and the bought hint go to disk in one save: a crash never spends coins for a
     // hint the record does not hold.
     save_system_.set_coins(save_system_.coins() - prices_.remove_wrong_price);
+    if (ui::Control* note = screen_.find("HintNote")) note->visible = false;
     save_system_.mark_wrong_letters_removed(key);
     save_system_.save();
     show_coins();
@@ -127,13 +139,15 @@ void Hints::_on_MettiUna_pressed() {
     int n = board_.length();
     int k = save_system_.letters_bought(key);
     if (k >= n) return;
-    if (save_system_.coins() < prices_.reveal_letter_price) return refuse();
+    if (save_system_.coins() < prices_.reveal_letter_price)
+        return refuse(prices_.reveal_letter_price);
     audio_.play(shell::effect::InGameIndovinato);
     for (int x = 0; x < n; ++x) {
         ui::Control* s = board_.slot(x);
         if (s && !s->disabled) board_.return_letter(x);
     }
     save_system_.set_coins(save_system_.coins() - prices_.reveal_letter_price);
+    if (ui::Control* note = screen_.find("HintNote")) note->visible = false;
     show_coins();
     reveal(k);
     save_system_.set_letters_bought(key, k + 1);

@@ -20,6 +20,9 @@ namespace puzzle {
 class Hints {
   public:
     static constexpr const char* kCoinLabel = "CoinLabel";
+    // Says in words why a hint was refused: "HintNote" shows its price and the balance.
+    static constexpr const char* kShortOfCoinsKey = "puzzle.short_of_coins";
+    std::function<std::string(const std::string& key)> translate;
 
     // solve: the screen's solve step, which also saves the record.
     Hints(const shell::HintRules& prices, progress::SaveSystem& save_system,
@@ -38,7 +41,7 @@ class Hints {
     // Per frame: the removal can be bought once per player.
     void update();
     // A press the balance cannot pay for: the coin label pulses in the warning colour.
-    void refuse();
+    void refuse(int price);
     void show_coins();
 
   private:

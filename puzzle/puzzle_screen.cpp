@@ -24,6 +24,15 @@ void PuzzleScreen::key(const std::string& name) {
         services_.global.keyboard_used = true;
         board_.set_keyboard(true);
     }
+    if (name == "Enter") {
+        ui::Control* on = find(go_on_button());
+        if (get("ContRisolto").is_visible_in_tree() && on && on->is_visible_in_tree() &&
+            !on->disabled && on->on_pressed) {
+            auto handler = on->on_pressed;
+            handler();
+        }
+        return;
+    }
     if (name == "Backspace") {
         board_.press_last_slot();
         return;

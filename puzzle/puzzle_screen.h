@@ -17,12 +17,15 @@ class PuzzleScreen : public ui::Screen {
     Board& board() { return board_; }
     Frame& frame() { return frame_; }
 
-    // A letter presses its tile, Backspace the last slot it can, Escape the way back.
+    // A letter presses its tile, Backspace the last slot it can, Escape the way back, Enter
+    // goes on from the solved panel.
     void key(const std::string& name) override;
 
   protected:
     // What Escape does on this screen.
     virtual void on_escape() {}
+    // The button that goes on from the solved panel, which Enter presses.
+    virtual const char* go_on_button() const { return "NextQuestionButton"; }
 
     shell::Services& services_;
     Board board_;

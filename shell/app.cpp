@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/focus.h"
 #include "platform/ui/layout_engine.h"
 #include "platform/ui/motion.h"
 #include "shell/shipped_data.h"
@@ -100,8 +101,9 @@ App::App(platform::Platform& p)
               return *text;
           },
           load_theme(p.assets)),
-      services_{p,      rules_,   translator_, *save_,       *daily_,
-                audio_, *locale_, global_,     *connection_, screens_},
+      options_(p.files, p.console, p.control.prefers_reduced_motion()),
+      services_{p,        rules_,  translator_,  *save_,   *daily_,  audio_,
+                *locale_, global_, *connection_, screens_, options_, announcements_},
       save_notice_(std::make_unique<SaveNotice>(
           *save_, *daily_, translator_,
           read_shipped_text(p.assets, "assets/layouts/SaveNotice.json"), screens_.theme())) {
@@ -115,6 +117,7 @@ Rules App::shipped_rules(platform::Assets& assets) {
 }
 
 void App::start() {
+    options_.load();
     change_screen("Splash");
     apply_pending();
     layout_now();
@@ -147,7 +150,7 @@ void App::frame() {
         s->update();
         apply_pending();
     }
-    if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now);
+    if (ui::Screen* s = screen()) ui::advance_motions(s->root(), now, options_.reduced_motion());
     // The storage refused, or took again, what was already told kept: saving again tells the
     // player so, as the save's own notice does (and tries the storage once more).
     if (platform.files.take_storage_change().has_value()) {
@@ -155,13 +158,22 @@ void App::frame() {
         if (daily_->file_exists()) daily_->save();
     }
     layout_now();
+    keep_ring_reachable();
+    if (ui::Screen* s = screen(); s && listening_) {
+        announcements_.watch(s->root(), s != heard_screen_);
+        heard_screen_ = s;
+    }
 }
 
 void App::layout_now() {
     ui::Screen* s = screen();
     if (!s) return;
     bool rtl = translator_.right_to_left();
-    s->root().walk([rtl](ui::Control& c) { c.mirrored = c.mirror_rtl && rtl; });
+    float text_scale = options_.text_scale();
+    s->root().walk([rtl, text_scale](ui::Control& c) {
+        c.mirrored = c.mirror_rtl && rtl;
+        c.text_scale = text_scale;
+    });
     FontMeasurer m(platform.fonts);
     ui::layout(s->root(), {0, 0, rules_.canvas.x, rules_.canvas.y}, m,
                [this](const ui::Control& c) { return shown_text(c); });
@@ -214,6 +226,12 @@ void App::text(const std::string& utf8) {
 }
 
 void App::key(const std::string& name) {
+    bool tab = name == "Tab" || name == "Shift+Tab";
+    if (focused_ && focused_->is_visible_in_tree() && tab) focus(nullptr);
+    if (!typing()) {
+        if (move_ring(name)) return;
+        if ((name == "Enter" || name == "Space") && press_ring()) return;
+    }
     if (focused_ && focused_->is_visible_in_tree()) {
         if (name == "Backspace") {
             ui::erase_last_character(*focused_);
@@ -231,12 +249,99 @@ void App::key(const std::string& name) {
     apply_pending();
 }
 
+bool App::move_ring(const std::string& name) {
+    static const std::pair<const char*, ui::FocusMove> kMoves[] = {
+        {"Tab", ui::FocusMove::Next},  {"Shift+Tab", ui::FocusMove::Previous},
+        {"Up", ui::FocusMove::Up},     {"Down", ui::FocusMove::Down},
+        {"Left", ui::FocusMove::Left}, {"Right", ui::FocusMove::Right},
+    };
+    auto found = std::find_if(std::begin(kMoves), std::end(kMoves),
+                              [&name](const auto& m) { return name == m.first; });
+    if (found == std::end(kMoves)) return false;
+    ui::Screen* s = screen();
+    if (!s) return true;
+    layout_now();
+    bool rtl = translator_.right_to_left();
+    std::vector<ui::Control*> order = ui::focusable_controls(s->root());
+    ui::sort_reading_order(order, rtl);
+    ui::Control* from = ui::ring_holder(s->root());
+    // The first key shows the ring where the reading starts, unless it is already shown.
+    ui::Control* to = ring_shown_ || !from
+                          ? ui::focus_step(order, ring_shown_ ? from : nullptr, found->second, rtl)
+                          : from;
+    ring_shown_ = true;
+    if (from) from->focus_ring = false;
+    if (!to) return true;
+    to->focus_ring = true;
+    ring_index_ = static_cast<size_t>(std::find(order.begin(), order.end(), to) - order.begin());
+    ui::scroll_into_view(*to);
+    layout_now();
+    return true;
+}
+
+void App::ring_to(ui::Control& control) {
+    ui::Screen* s = screen();
+    if (!s) return;
+    if (ui::Control* on = ui::ring_holder(s->root())) on->focus_ring = false;
+    control.focus_ring = true;
+    ring_shown_ = true;
+    ui::scroll_into_view(control);
+    layout_now();
+    ring_order_ = ui::focusable_controls(s->root());
+    ui::sort_reading_order(ring_order_, translator_.right_to_left());
+    auto at = std::find(ring_order_.begin(), ring_order_.end(), &control);
+    ring_index_ = at == ring_order_.end() ? 0 : static_cast<size_t>(at - ring_order_.begin());
+}
+
+bool App::press_ring() {
+    ui::Screen* s = screen();
+    if (!ring_shown_ || !s) return false;
+    ui::Control* on = ui::ring_holder(s->root());
+    if (!on) return false;
+    std::vector<ui::Control*> order = ui::focusable_controls(s->root());
+    if (std::find(order.begin(), order.end(), on) == order.end()) return false;
+    press(*on);
+    layout_now();
+    keep_ring_reachable();
+    return true;
+}
+
+void App::keep_ring_reachable() {
+    ui::Screen* s = screen();
+    if (!ring_shown_ || !s) return;
+    std::vector<ui::Control*> order = ui::focusable_controls(s->root());
+    ui::Control* on = ui::ring_holder(s->root());
+    bool stays = on && std::find(order.begin(), order.end(), on) != order.end();
+    if (!stays && on) on->focus_ring = false;
+    if (!stays && !order.empty()) {
+        ui::sort_reading_order(order, translator_.right_to_left());
+        // Where controls came (another screen, a panel opened) the ring goes to the first of
+        // them; where the ring's control only went (a tile placed) it stays at that place.
+        auto arrived = std::find_if(order.begin(), order.end(), [&](auto* c) {
+            return std::find(ring_order_.begin(), ring_order_.end(), c) == ring_order_.end();
+        });
+        size_t at = arrived != order.end() || !on
+                        ? static_cast<size_t>(arrived == order.end() ? 0 : arrived - order.begin())
+                        : std::min(ring_index_, order.size() - 1);
+        order[at]->focus_ring = true;
+        ring_index_ = at;
+    }
+    // Compared by address only, never followed: what is gone is simply not found again.
+    ring_order_ = std::move(order);
+}
+
 ui::Control* App::hit(float x, float y) {
     ui::Screen* s = screen();
     return s ? hit_in(s->root(), x, y, false) : nullptr;
 }
 
 void App::pointer_down(float x, float y) {
+    // A pointer puts the ring away until a moving key is used again.
+    if (ring_shown_) {
+        ring_shown_ = false;
+        if (ui::Screen* s = screen())
+            if (ui::Control* on = ui::ring_holder(s->root())) on->focus_ring = false;
+    }
     pressed_ = hit(x, y);
     down_x_ = x;
     down_y_ = y;

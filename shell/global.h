@@ -17,9 +17,6 @@ struct Global {
     int level_completed = 0;
     int level_opened = 0;
     bool modes_opened = false;
-    // The player's wish for less motion: moments then appear without moving. Motion is on
-    // until an option says otherwise.
-    bool reduce_motion = false;
     // A key typed a letter or took one back this run: the device has a keyboard after all.
     bool keyboard_used = false;
 };

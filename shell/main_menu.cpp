@@ -55,8 +55,8 @@ void MainMenu::open() {
     direct_child(*options_, "RateTheGame").visible =
         !setting_text("store_url", "").empty() || services_.platform.browser.in_web_page();
 
-    moment_ =
-        std::make_unique<Moment>(*this, services_.screens.theme(), services_.global.reduce_motion);
+    moment_ = std::make_unique<Moment>(*this, services_.screens.theme(),
+                                       services_.options.reduced_motion());
     if (std::exchange(services_.global.modes_opened, false)) {
         std::string text =
             services_.translator.tr("moment.modes_text", {{"need", services_.rules.modes_gate}});
@@ -127,6 +127,7 @@ void MainMenu::wire_handlers() {
     wire(direct_child(*options_, "Language"), [this] { _on_Language_pressed(); });
     wire(direct_child(*options_, "ResetProgress"), [this] { _on_ResetProgress_pressed(); });
     wire(direct_child(*options_, "RateTheGame"), [this] { _on_RateTheGame_pressed(); });
+    wire(direct_child(*options_, "Access"), [this] { _on_Access_pressed(); });
     wire(direct_child(*options_, "MainMenu"), [this] { _on_MainMenu_pressed(); });
     wire(descendant(*confirm_, "YesButton"), [this] { _on_YesButton_pressed(); });
     wire(descendant(*confirm_, "NoButton"), [this] { _on_NoButton_pressed(); });
@@ -144,6 +145,9 @@ void MainMenu::wire_handlers() {
     stats_ = std::make_unique<StatsPanel>(services_, *this);
     transfer_ = std::make_unique<TransferPanel>(services_, *this);
     transfer_->wire();
+    access_ = std::make_unique<AccessPanel>(services_, *this);
+    access_->wire();
+    on_pressed("AccessBack", [this] { _on_AccessBack_pressed(); });
     on_pressed("Terms", [this] { _on_Terms_pressed(); });
     on_pressed("Quit", [this] { _on_Quit_pressed(); });
 
@@ -219,6 +223,11 @@ void MainMenu::_on_Options_pressed() {
     // A browser that would not keep the save for good may clear it when space runs short.
     if (ui::Control* note = find("StorageNote"))
         note->visible = services_.platform.files.kept_under_pressure() == false;
+    // The options and their sub-panels take the logo's room, so every button is large enough
+    // for a thumb at every text size.
+    get("Logo").visible = false;
+    get("Title").visible = false;
+    set_spacer("spacer_options");
 }
 
 void MainMenu::_on_Levels_pressed() {
@@ -286,7 +295,7 @@ void MainMenu::_on_ResetProgress_pressed() {
 }
 
 void MainMenu::_on_NoButton_pressed() {
-    set_spacer("spacer_open");
+    set_spacer("spacer_options");
     show_buttons(*options_, *confirm_, true);
 }
 
@@ -345,6 +354,18 @@ void MainMenu::_on_Transfer_pressed() {
 
 void MainMenu::_on_TransferBack_pressed() {
     transfer_->hide();
+    cover_menu(false);
+}
+
+void MainMenu::_on_Access_pressed() {
+    // The options panel's own click has sounded.
+    options_->visible = false;
+    get("Footer").visible = false;
+    access_->show();
+}
+
+void MainMenu::_on_AccessBack_pressed() {
+    access_->hide();
     cover_menu(false);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/screen.h"
+#include "shell/access_panel.h"
 #include "shell/moment.h"
 #include "shell/stats_panel.h"
 #include "shell/transfer_panel.h"
@@ -51,6 +52,8 @@ class MainMenu : public ui::Screen {
     void _on_StatsBack_pressed();
     void _on_Transfer_pressed();
     void _on_TransferBack_pressed();
+    void _on_Access_pressed();
+    void _on_AccessBack_pressed();
     void _on_Terms_pressed();
     void _on_Quit_pressed();
 
@@ -80,6 +83,7 @@ class MainMenu : public ui::Screen {
     std::unique_ptr<TransferPanel> transfer_;
     // "Random 10 and Time Attack are open", once, after the guess that opened them.
     std::unique_ptr<Moment> moment_;
+    std::unique_ptr<AccessPanel> access_;
     // Controls that follow the language's face and size, every frame.
     std::vector<ui::Control*> font_users_;
 };

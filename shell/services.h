@@ -10,10 +10,12 @@
 #include "platform/ui/translator.h"
 #include "progress/daily_store.h"
 #include "progress/save_system.h"
+#include "shell/announcements.h"
 #include "shell/audio.h"
 #include "shell/check_n_connection.h"
 #include "shell/global.h"
 #include "shell/locale.h"
+#include "shell/options.h"
 #include "shell/rules.h"
 
 namespace shell {
@@ -31,6 +33,10 @@ struct Services {
     CheckNConnection& connection;
     // Screen switches (taking effect when the current handler returns) and the theme.
     ui::ScreenManager& screens;
+    // The player's text size, less motion and relaxed time attack.
+    Options& options;
+    // Lines for a screen reader (the browser's live region).
+    Announcements& announcements;
 
     void change_screen(const std::string& name) { screens.request(name); }
 };

@@ -192,7 +192,9 @@ class RecordingControl : public platform::AppControl {
   public:
     void quit() override { quit_requested = true; }
     std::vector<std::string> preferred_locales() const override { return locales; }
+    bool prefers_reduced_motion() const override { return reduced_motion; }
     bool quit_requested = false;
+    bool reduced_motion = false;
     std::vector<std::string> locales{"en"};
 };
 

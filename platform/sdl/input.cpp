@@ -18,6 +18,28 @@ bool odd_capital(char32_t cp) {
 
 }  // namespace
 
+const char* moving_key(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "Enter";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        default:
+            return nullptr;
+    }
+}
+
 char32_t latin_capital(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z') return cp;
     if (cp >= 'a' && cp <= 'z') return cp - 0x20;
@@ -120,6 +142,8 @@ bool Input::handle(const SDL_Event& e) {
             else if (e.key.keysym.sym == SDLK_ESCAPE ||
                      e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 sink_.key("Escape");
+            else if (const char* name = moving_key(e.key.keysym))
+                sink_.key(name);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||

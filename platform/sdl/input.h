@@ -44,6 +44,9 @@ class Input {
     ui::Vec2 down_, now_;
 };
 
+// The name of a key that moves the focus ring or presses (Tab, Shift+Tab, the arrows, Enter,
+// Space), or null.
+const char* moving_key(const SDL_Keysym& key);
 // The key names of typed text: letters in capitals ("a" -> "A", "é" -> "É"); other
 // characters give none.
 std::vector<std::string> letter_keys(const char* utf8);

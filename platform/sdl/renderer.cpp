@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kButtonRadius = 32;
 constexpr float kShadowDrop = 10, kShadowBlur = 30, kPressDrop = 4;
+// The focus ring's bands, in canvas units: a gap's worth of dark, then light, then dark.
+constexpr float kRingGap = 4, kRingBand = 4, kRingEdge = 4;
 
 SDL_Color sdl(const ui::Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -55,9 +57,10 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
     h.value(c.rect.y);
     h.value(c.rect.w);
     h.value(c.rect.h);
-    uint8_t flags[9] = {c.disabled,          c.flat, c.toggle_mode,
-                        c.pressed,           c.clip, c.image_cover,
-                        c.image_keep_aspect, c.wrap, static_cast<uint8_t>(&c == held)};
+    uint8_t flags[10] = {c.disabled,          c.flat, c.toggle_mode,
+                         c.pressed,           c.clip, c.image_cover,
+                         c.image_keep_aspect, c.wrap, static_cast<uint8_t>(&c == held),
+                         c.focus_ring};
     h.bytes(flags, sizeof flags);
     h.value(static_cast<int>(c.text_align));
     if (c.kind == ui::Kind::Label || c.kind == ui::Kind::Button || c.kind == ui::Kind::TextField)
@@ -69,6 +72,7 @@ void hash_control(Hasher& h, ui::Control& c, const ui::ShownText& shown, const u
     if (c.font) {
         h.text(c.font->file);
         h.value(c.font->size);
+        h.value(c.text_scale);
     }
     h.text(c.image);
     h.value(c.nudge);
@@ -265,6 +269,7 @@ void Renderer::paint(ui::Control& root, const ui::ShownText& shown, const ui::Co
     hidden_until_ = covering_picture(root, canvas);
     draw_control(root, shown, held, canvas);
     hidden_until_ = nullptr;
+    draw_focus_ring(root);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (backdrop_) cover_bars(root, canvas);
 }
@@ -471,6 +476,25 @@ void Renderer::draw_own(ui::Control& c, SDL_FRect& r, const ui::ShownText& shown
     }
 }
 
+void Renderer::draw_focus_ring(ui::Control& root) {
+    const ui::Control* on = nullptr;
+    root.walk([&on](ui::Control& c) {
+        if (c.focus_ring && c.is_visible_in_tree()) on = &c;
+    });
+    if (!on) return;
+    // Dark, light, dark: one band of the three stands out against any background.
+    float s = view_.scale;
+    float radius = (on->style.radius >= 0 ? on->style.radius : kButtonRadius) * s;
+    SDL_FRect r = to_px(on->rect);
+    auto band = [&](float out, float width, SDL_Color colour) {
+        SDL_FRect b{r.x - out * s, r.y - out * s, r.w + 2 * out * s, r.h + 2 * out * s};
+        shapes_->ring(b, radius + out * s, width * s, colour);
+    };
+    band(kRingGap + 2 * kRingBand + kRingEdge, kRingEdge, {16, 16, 16, 255});
+    band(kRingGap + 2 * kRingBand, 2 * kRingBand, {255, 255, 255, 255});
+    band(kRingGap, kRingEdge, {16, 16, 16, 255});
+}
+
 void Renderer::draw_space_mark(const SDL_FRect& r, SDL_Color fg) {
     // A space is a letter of the surname too: a tile or slot holding one shows the gap mark
     // (a bracket open at the top), drawn the same in every face.
@@ -530,7 +554,7 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
                                              (c.kind != ui::Kind::Label ? 2 * ui::kButtonPadX : 0))
                         : 0;
-    const Texture& t = textures_->text(*c.font, text, wrap, c.text_align, view_.scale);
+    const Texture& t = textures_->text(ui::drawn_font(c), text, wrap, c.text_align, view_.scale);
     if (!t.tex) return;
     if (c.tint) fg = sdl(*c.tint);
     fg.a = static_cast<Uint8>(static_cast<float>(fg.a) * std::clamp(c.opacity, 0.0f, 1.0f));

@@ -95,6 +95,8 @@ class Renderer {
                       const SDL_Rect& clip);
     void draw_box(const ui::Control& c, const SDL_FRect& r, bool held);
     void draw_space_mark(const SDL_FRect& r, SDL_Color fg);
+    // The keyboard's ring around the control that has it, drawn over everything.
+    void draw_focus_ring(ui::Control& root);
     void draw_text(const ui::Control& c, const std::string& text, const SDL_FRect& area,
                    SDL_Color fg, bool last_lines = false);
     // The control's own face and content, without its children.

@@ -11,6 +11,9 @@ class SdlAppControl : public AppControl {
     bool quit_requested() const { return quit_; }
     // "ll" or "ll-CC", most wanted first, read from SDL_GetPreferredLocales.
     std::vector<std::string> preferred_locales() const override;
+    // In a browser, its prefers-reduced-motion; on the desktop, GTK's own switch
+    // (gtk-enable-animations in gtk-3.0/settings.ini), which GNOME's setting also writes.
+    bool prefers_reduced_motion() const override;
 
   private:
     bool quit_ = false;

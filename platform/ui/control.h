@@ -2,6 +2,7 @@
 // The retained tree of named controls that every screen is made of. Pure data and
 // tree operations: the SDL renderer draws it, the layout engine places it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,7 +140,8 @@ class Control {
     bool mirrored = false;     // set from mirror_rtl and the language in use
     bool is_visible_in_tree() const;
     bool is_pressable() const { return kind == Kind::Button || kind == Kind::TextField; }
-    bool focused = false;  // the text field that takes typed text
+    bool focused = false;     // the text field that takes typed text
+    bool focus_ring = false;  // the keyboard's ring is on this control
 
     // Content.
     std::string text;
@@ -163,6 +165,7 @@ class Control {
     int max_lines = 0;
 
     // Layout.
+    float text_scale = 1;  // the player's text size, set on every control before layout
     Vec2 min_size;
     std::optional<Vec2> pos;  // inside a plain Control parent
     std::optional<Vec2> size;
@@ -196,5 +199,17 @@ class Control {
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> children_;
 };
+
+// Text this size (canvas units, 28 CSS px on a phone) is large already: a larger text size
+// grows smaller text up to it and leaves larger text (titles, the board's letters) as it is.
+inline constexpr int kLargeTextSize = 84;
+
+// The face and size a control's text is measured and drawn in: its font at the player's text
+// size. The control must have a font.
+inline Font drawn_font(const Control& c) {
+    int size = c.font->size;
+    int grown = static_cast<int>(static_cast<float>(size) * c.text_scale + 0.5f);
+    return {c.font->file, std::max(size, std::min(grown, kLargeTextSize))};
+}
 
 }  // namespace ui

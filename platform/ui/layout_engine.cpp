@@ -91,12 +91,12 @@ class Pass {
                         c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
                                                     (c.kind != Kind::Label ? 2 * kButtonPadX : 0))
                                : 0;
-                    content = m_.text(*c.font, t, wrap);
+                    content = m_.text(drawn_font(c), t, wrap);
                     if (c.max_lines > 0) {
                         std::string lines = "X";
                         for (int i = 1; i < c.max_lines; ++i)
                             lines += "\nX";
-                        content.y = std::min(content.y, m_.text(*c.font, lines, 0).y);
+                        content.y = std::min(content.y, m_.text(drawn_font(c), lines, 0).y);
                     }
                 }
                 if (c.kind != Kind::Label) {

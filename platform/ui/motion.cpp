@@ -20,9 +20,10 @@ void rest(Control& c) {
     c.tint.reset();
 }
 
-void show(Control& c, float t) {
+void show(Control& c, float t, bool still) {
     rest(c);
     c.tint = c.motion.tint;
+    if (still) return;
     switch (c.motion.kind) {
         case Motion::Shake:
             // Dies away, so the row comes to rest where it belongs.
@@ -45,11 +46,11 @@ void show(Control& c, float t) {
 void play(Control& c, Motion kind, int64_t now_us, double seconds, std::optional<Color> tint) {
     c.motion = MotionState{kind, now_us, std::max<int64_t>(1, std::llround(seconds * 1e6)), tint};
     if (kind == Motion::Rise) c.visible = true;
-    show(c, 0);
+    show(c, 0, false);
 }
 
-void advance_motions(Control& root, int64_t now_us) {
-    root.walk([now_us](Control& c) {
+void advance_motions(Control& root, int64_t now_us, bool still) {
+    root.walk([now_us, still](Control& c) {
         if (c.motion.kind == Motion::None) return;
         int64_t gone = now_us - c.motion.start_us;
         if (gone >= c.motion.length_us) {
@@ -58,8 +59,10 @@ void advance_motions(Control& root, int64_t now_us) {
             rest(c);
             return;
         }
-        show(c, static_cast<float>(std::max<int64_t>(0, gone)) /
-                    static_cast<float>(c.motion.length_us));
+        show(
+            c,
+            static_cast<float>(std::max<int64_t>(0, gone)) / static_cast<float>(c.motion.length_us),
+            still);
     });
 }
 

@@ -12,7 +12,9 @@ namespace ui {
 void play(Control& c, Motion kind, int64_t now_us, double seconds,
           std::optional<Color> tint = std::nullopt);
 // Sets what every playing motion in the tree shows at now_us; a finished one leaves its
-// control as it was, and a rise hides its control.
-void advance_motions(Control& root, int64_t now_us);
+// control as it was, and a rise hides its control. still: for a player who asked for less
+// motion, nothing moves, grows or fades; the change of colour (and a risen number, in place)
+// shows for the motion's length all the same.
+void advance_motions(Control& root, int64_t now_us, bool still = false);
 
 }  // namespace ui

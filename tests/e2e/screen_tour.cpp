@@ -46,6 +46,14 @@ class Tour {
         open("MainMenu");
         press("Options");
         snap("menu_options");
+        // The keyboard's ring, two steps into the panel.
+        app_.key("Tab");
+        app_.key("Tab");
+        snap("menu_options_ring");
+        press("Access");
+        snap("menu_access");
+        press("AccessBack");
+        press("Options");
         // Ten years of dailies and a full-length code typed in: the transfer panel still fits.
         auto& history = app_.daily().history;
         for (progress::Day d = progress::kFirstDaily; d < progress::kFirstDaily + 3650; ++d)
@@ -91,6 +99,10 @@ class Tour {
         pick(9, 3);  // DEL PIERO: a surname with a space
         open("Player");
         snap("player_question");
+        app_.key("Tab");
+        app_.key("Tab");
+        app_.key("Down");
+        snap("player_question_ring");
         fill_wrong();
         snap("player_wrong");
         press("PauseButton");

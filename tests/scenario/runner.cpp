@@ -759,7 +759,7 @@ class Runner {
     void dump(ui::Control& c, int depth) {
         out_ << std::string(static_cast<size_t>(depth) * 2, ' ') << c.name << " ["
              << ui::kind_name(c.kind) << "]" << (c.visible ? "" : " hidden")
-             << (c.disabled ? " disabled" : "");
+             << (c.disabled ? " disabled" : "") << (c.focus_ring ? " ring" : "");
         std::string t = app_->shown_text(c);
         if (!t.empty()) out_ << " \"" << t << "\"";
         if (!c.image.empty()) out_ << " image=" << c.image;

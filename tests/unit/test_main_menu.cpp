@@ -57,11 +57,12 @@ TEST_F(Menu, TopSpacerFollowsTheViews) {
         {"TimeAttack", 850},
         {"Ok", 900},
         {"PressedPlay/MainMenu", 900},
-        {"Basso/Options", 900},
+        // The options take the logo's room.
+        {"Basso/Options", 260},
         {"ResetProgress", 850},
-        {"NoButton", 900},
-        {"Language", 900},
-        {"en", 900},
+        {"NoButton", 260},
+        {"Language", 260},
+        {"en", 260},
     };
     for (const Step& s : steps) {
         if (s.press) press(s.press);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/headless_app.h"
+#include "headless_app.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ TEST(MomentMotion, PulsesOnlyWhileMotionIsWanted) {
     for (bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced motion" : "motion on");
         fixtures::HeadlessApp t;
-        t.app.global().reduce_motion = reduce;
+        t.app.options().set_reduced_motion(reduce);
         t.app.global().modes_opened = true;
         t.open("MainMenu");
         ASSERT_TRUE(t.get("Moment").is_visible_in_tree());

@@ -782,6 +782,28 @@ TEST(SdlKeys, TypedLettersBecomeCapitalKeyNames) {
         EXPECT_EQ(platform::letter_keys(c.typed), c.keys) << c.typed;
 }
 
+TEST(SdlKeys, TheKeysThatMoveTheRingAndPressHaveTheirNames) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* name;
+    } cases[] = {
+        {SDLK_TAB, KMOD_NONE, "Tab"},         {SDLK_TAB, KMOD_LSHIFT, "Shift+Tab"},
+        {SDLK_TAB, KMOD_RSHIFT, "Shift+Tab"}, {SDLK_RETURN, KMOD_NONE, "Enter"},
+        {SDLK_KP_ENTER, KMOD_NONE, "Enter"},  {SDLK_SPACE, KMOD_NONE, "Space"},
+        {SDLK_UP, KMOD_NONE, "Up"},           {SDLK_DOWN, KMOD_NONE, "Down"},
+        {SDLK_LEFT, KMOD_NONE, "Left"},       {SDLK_RIGHT, KMOD_NONE, "Right"},
+        {SDLK_a, KMOD_NONE, nullptr},         {SDLK_ESCAPE, KMOD_NONE, nullptr},
+    };
+    for (auto& c : cases) {
+        SDL_Keysym k{};
+        k.sym = c.sym;
+        k.mod = c.mod;
+        const char* got = platform::moving_key(k);
+        EXPECT_STREQ(got ? got : "none", c.name ? c.name : "none") << c.sym;
+    }
+}
+
 // With no display SDL would pick a driver that shows nothing; the game then refuses to run.
 TEST(SdlWindow, ADriverThatShowsNothingCountsOnlyWhenAskedFor) {
     struct Case {

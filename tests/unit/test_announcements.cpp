@@ -1,0 +1,125 @@
+// What a screen reader hears: one line per event of a puzzle, read off the screen's controls.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless_app.h"
+#include "modes/player.h"
+#include "puzzle/board.h"
+#include "shell/announcements.h"
+
+namespace {
+
+struct Heard : ::testing::Test, fixtures::HeadlessApp {
+    void SetUp() override {
+        app.listen_for_announcements();
+        app.save_system().load();
+    }
+    void open(int key) {
+        app.save_system().save();
+        hp.random.seed(1);
+        app.global().chosen_level = key / 10;
+        app.global().chosen_index = key % 10;
+        app.change_screen("Player");
+        frame();
+    }
+    std::vector<std::string> take() {
+        frame();
+        std::vector<std::string> out;
+        for (auto& a : app.announcements().take())
+            out.push_back(a.text + (a.region.empty() ? "" : " [" + a.region + "]"));
+        return out;
+    }
+    void press_letter(const std::string& letter) {
+        auto& board = dynamic_cast<modes::Player&>(*app.screen()).board();
+        for (int n = 0; board.tile(n); ++n)
+            if (board.tile(n)->text == letter && !board.tile(n)->disabled) {
+                ASSERT_TRUE(app.press(*board.tile(n)));
+                return;
+            }
+        FAIL() << "no tile " << letter;
+    }
+};
+
+TEST_F(Heard, AQuestionAWrongBoardASolveAndARefusedHintEachOnce) {
+    auto& save = app.save_system();
+    save.set_player_field(10, "NAME", "LIONEL");
+    save.set_player_field(10, "SURNAME", "MESSI");
+    save.set_player_field(10, "ISO", "AR");
+    save.set_coins(5);
+    open(10);
+    EXPECT_EQ(take(), (std::vector<std::string>{"{country}, first name LIONEL, 5 letters [AR]"}));
+    // Letters placed one by one say nothing of themselves.
+    for (const char* l : {"M", "E", "S", "S"})
+        press_letter(l);
+    EXPECT_TRUE(take().empty());
+    // The fifth makes a full board that is wrong, if a decoy is there; else take one back.
+    auto& board = dynamic_cast<modes::Player&>(*app.screen()).board();
+    std::string decoy;
+    for (int n = 0; board.tile(n); ++n)
+        if (!board.tile(n)->disabled && board.tile(n)->text != "I") decoy = board.tile(n)->text;
+    ASSERT_FALSE(decoy.empty());
+    press_letter(decoy);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Not quite: M, E, S, S, " + decoy}));
+    EXPECT_TRUE(take().empty());
+    app.key("Backspace");
+    press_letter("I");
+    EXPECT_EQ(take(), (std::vector<std::string>{"Well done: LIONEL MESSI"}));
+
+    // Five coins buy no hint: the refusal is heard with the balance, each time.
+    open(11);
+    take();
+    for (int time = 0; time < 2; ++time) {
+        app.press(app.screen()->get("MettiUna"));  // refused: false or true alike
+        run(0.1);
+        EXPECT_EQ(take(), (std::vector<std::string>{"Not enough coins for this hint: you have 5"}));
+    }
+}
+
+TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Translator& tr = app.translator();
+    ui::Control back(ui::Kind::Button, "BackButton");
+    back.image = "assets/pics/back.webp";
+    EXPECT_EQ(shell::accessible_name(back, "", tr), "Back");
+    ui::Control slot(ui::Kind::Button, "ButtonU2");
+    EXPECT_EQ(shell::accessible_name(slot, "", tr), "3: blank");
+    slot.text = "M";
+    EXPECT_EQ(shell::accessible_name(slot, "M", tr), "3: M");
+    slot.disabled = true;  // a letter bought
+    EXPECT_EQ(shell::accessible_name(slot, "M", tr), "3: M, revealed");
+    ui::Control level(ui::Kind::Button, "7");
+    level.disabled = true;
+    EXPECT_EQ(shell::accessible_name(level, "7", tr), "7, locked");
+    ui::Control used(ui::Kind::Button, "ButtonD4");
+    used.disabled = true;
+    EXPECT_EQ(shell::accessible_name(used, "A", tr), "A");
+    ui::Control space(ui::Kind::Button, "ButtonD5");
+    EXPECT_EQ(shell::accessible_name(space, " ", tr), "space");
+    ui::Control plain(ui::Kind::Label, "Spacer");
+    EXPECT_EQ(shell::accessible_name(plain, "", tr), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Heard, TheTimeAttacksLastTenSecondsOnceEach) {
+    guess(10, 89);
+    app.change_screen("TimeAttack");
+    frame();
+    take();
+    run(49.5);
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "nothing before the last ten seconds";
+    run(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"10 seconds left"}));
+    run(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"9 seconds left"}));
+    run(0.3);  // within the same second: said once
+    EXPECT_TRUE(take().empty());
+}
+
+}  // namespace
