@@ -70,7 +70,9 @@ std::string format_number(const LocaleTable& t, double value, int max_decimals) 
             fraction.pop_back();
     }
     bool negative = value < 0 && (s != "0" || !fraction.empty());
-    std::string out = (negative ? "-" : "") + grouped(t, s);
+    // Appended, not added to a literal: GCC 12 at -O3 warns falsely on the latter (-Wrestrict).
+    std::string out = negative ? "-" : "";
+    out += grouped(t, s);
     if (!fraction.empty()) out += t.decimal_mark + fraction;
     return out;
 }
