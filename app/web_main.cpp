@@ -252,17 +252,14 @@ int main() {
         const auto& settings = running->app.settings();
         running->web.http.set_limits(platform::probe_limits(settings));
         running->web.http.set_address(platform::web_probe_address(settings));
+        running->app.listen_for_announcements();
+        running->app.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "surname-quiz: %s\n", e.what());
+        EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
+        return 1;
     }
-
-    running->app.listen_for_announcements();
-    running->app.start();
-}
-catch (const std::exception& e) {
-    std::fprintf(stderr, "surname-quiz: %s\n", e.what());
-    EM_ASM({ Module.quizFailed(UTF8ToString($0)); }, e.what());
-    return 1;
-}
-// 0 frames per second: the browser's animation frame paces the loop.
-emscripten_set_main_loop(frame, 0, false);
-return 0;
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
 }

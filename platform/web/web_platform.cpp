@@ -3,14 +3,20 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
-// Published beside the page by tools/web/stage_assets.sh, so a new tab can show them.
+// Published beside the page by tools/web/stage_assets.sh, so a new tab can show them: the
+// terms in every language, as the stage listed them.
 std::map<std::string, std::string> site_pages() {
-    return {{"assets/terms.html", "terms.html"}};
+    std::map<std::string, std::string> pages{{"assets/terms.html", "terms.html"}};
+    constexpr std::string_view kFolder = "assets/";
+    for (const std::string& asset : read_lazy_list(kWebPageList))
+        if (asset.starts_with(kFolder)) pages[asset] = asset.substr(kFolder.size());
+    return pages;
 }
 
 }  // namespace

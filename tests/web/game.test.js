@@ -447,6 +447,18 @@ test('the terms open in a new tab from the site itself, and the game stays', asy
   });
 });
 
+test('the terms open in the language the game speaks', async () => {
+  await q.withBrowser({ contextOptions: { locale: 'de-DE' } }, async (b) => {
+    const page = await q.open(b.context, server.url);
+    const opened = b.context.waitForEvent('page', { timeout: 10000 });
+    await q.tap(page, 'Terms');
+    const tab = await opened;
+    await tab.waitForLoadState('domcontentloaded').catch(() => {});
+    assert.equal(tab.url(), server.url + 'terms.de.html');
+    assert.equal(await tab.evaluate(() => document.documentElement.lang), 'de');
+  });
+});
+
 test('portraits that cannot be fetched leave no screen stuck, and come when they can', async () => {
   await q.withBrowser({ contextOptions: { serviceWorkers: 'block' } }, async (b) => {
     const cut = { on: true };

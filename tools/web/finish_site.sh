@@ -25,7 +25,8 @@ fi
 build=$({ cat "$site/index.html" "$site/quiz.js" "$site/quiz.wasm" "$site/quiz.data"
   find "$site/lazy" -type f ! -name '*.gz' ! -name '*.br' | LC_ALL=C sort | xargs cat; } |
   sha256sum | cut -c1-16)
-sed "s/@BUILD@/$build/" "$web/sw.js" >"$site/sw.js"
+pages=$(cd "$site" && ls terms.html terms.*.html | paste -sd' ' | sed "s/ /', '/g")
+sed -e "s/@BUILD@/$build/" -e "s/@PAGES@/$pages/" "$web/sw.js" >"$site/sw.js"
 compress() {
   local f
   for f in "$@"; do
@@ -36,5 +37,5 @@ compress() {
   done
 }
 compress "$site"/quiz.js "$site"/quiz.wasm "$site"/quiz.data "$site"/index.html "$site"/sw.js \
-  "$site"/terms.html \
+  "$site"/terms.html "$site"/terms.*.html \
   "$site"/lazy/files.txt "$site"/lazy/fonts/*.ttf "$site"/lazy/sounds/*.wav

@@ -41,7 +41,7 @@ while IFS= read -r f; do
     mkdir -p "$dir"
     unzip -q -o "$assets/$f" -d "$dir"
     (cd "$dir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | sed "s|^|$f:|") >>"$site/lazy/files.txt"
-  elif [[ $f != terms.html ]]; then
+  elif [[ $f != terms.html && $f != terms.*.html ]]; then
     mkdir -p "$site/lazy/$(dirname "$f")"
     cp "$assets/$f" "$site/lazy/$f"
     echo "assets/$f" >>"$site/lazy/files.txt"
@@ -53,6 +53,7 @@ py=python3
 "$py" -c 'import fontTools' 2>/dev/null || py=/usr/bin/python3
 "$py" "$here/subset_fonts.py" "$assets" "$stage/assets/fonts" "$site/lazy/fonts"
 cp "$site/lazy/files.txt" "$stage/web/lazy.txt"
-# The game's own pages, which a new tab shows from the site.
-cp "$assets/terms.html" "$site/terms.html"
+# The game's own pages, which a new tab shows from the site: the terms in every language.
+cp "$assets"/terms.html "$assets"/terms.*.html "$site/"
+(cd "$assets" && ls terms.html terms.*.html | sed 's|^|assets/|') >"$stage/web/pages.txt"
 touch "$stage/stamp"

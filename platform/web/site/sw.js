@@ -11,7 +11,8 @@ const CACHE = 'surname-quiz-' + BUILD;
 const CORE = ['./', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest', 'icon-192.png',
   'lazy/files.txt'];
 // Not needed to start: kept with the rest, in idle time.
-const EXTRA = ['icon-512.png', 'terms.html'];
+// (The terms pages, every language's, are named by tools/web/finish_site.sh.)
+const EXTRA = ['icon-512.png', '@PAGES@'];
 
 // One fetch per file at a time: a page's request for a file the worker is already fetching
 // waits for that fetch instead of starting another.
