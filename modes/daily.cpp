@@ -190,7 +190,8 @@ void Daily::show_results() {
     const progress::DailyEntry* e = run_entry();
     std::string marks = e ? e->marks : std::string();
     int score = e ? e->score() : 0;
-    show_text(get("DailyNumber"), "#" + std::to_string(progress::daily_number(day_)));
+    show_text(get("DailyNumber"),
+              std::string("#").append(std::to_string(progress::daily_number(day_))));
     show_text(get("DailyDate"), progress::date_text(day_));
     show_text(get("DailyScore"),
               std::to_string(score) + "/" + std::to_string(progress::kDailyQuestions));

@@ -56,8 +56,10 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
         std::string letter = c.text.empty()  ? translator.tr("say.blank")
                              : c.text == " " ? translator.tr("say.space")
                                              : c.text;
-        return std::to_string(std::stoi("0" + n.substr(7)) + 1) + ": " + letter +
-               (c.disabled && !c.text.empty() ? ", " + translator.tr("say.revealed") : "");
+        std::string said =
+            std::to_string(std::stoi(std::string("0").append(n.substr(7))) + 1) + ": " + letter;
+        if (c.disabled && !c.text.empty()) said.append(", ").append(translator.tr("say.revealed"));
+        return said;
     }
     if (shown == " ") return translator.tr("say.space");
     std::string name = shown;
@@ -68,11 +70,11 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
             name = translator.tr("say.pause");
         else if (has("sound"))
             name = translator.tr("menu.sound");
-        else if (c.image.rfind("pg.zip:", 0) == 0)
+        else if (c.image.rfind("pg.zip:", 0) == 0) {
             // The level screen's portraits are named by their place, 0 to 9.
-            name = translator.tr("say.portrait") +
-                   (is_number(n) ? " " + std::to_string(std::stoi(n) + 1) : "");
-        else if (has("check"))
+            name = translator.tr("say.portrait");
+            if (is_number(n)) name.append(" ").append(std::to_string(std::stoi(n) + 1));
+        } else if (has("check"))
             name = n + ", " + translator.tr("say.done");
         else if (c.kind == ui::Kind::Button)
             name = n;

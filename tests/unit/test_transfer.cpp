@@ -488,7 +488,10 @@ std::vector<uint8_t> version_1(progress::Day d, int64_t into) {
     zigzag(into);
     zigzag(60);
     std::vector<uint8_t> all = {0xA7, 1, static_cast<uint8_t>(body.size()), 0};
-    all.insert(all.end(), body.begin(), body.end());
+    all.reserve(all.size() +
+                body.size());  // one allocation, which also spares GCC 12 a false bounds warning
+    for (uint8_t b : body)
+        all.push_back(b);
     return all;
 }
 

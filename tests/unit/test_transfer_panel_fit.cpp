@@ -30,8 +30,10 @@ bool inside(const ui::Rect& inner, const ui::Rect& outer) {
 }
 
 std::string where(const ui::Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.w) +
-           " x " + std::to_string(r.h);
+    std::string out = "(";
+    out += std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.w) + " x " +
+           std::to_string(r.h);
+    return out;
 }
 
 class TransferPanelFit : public ::testing::Test {
