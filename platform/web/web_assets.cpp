@@ -199,11 +199,14 @@ bool WebAssets::mount(const std::string& pack) {
 
 bool WebAssets::exists(const std::string& path) const {
     if (!safe_asset_path(path)) return false;
-    if (path.find(':') != std::string::npos) {
+    bool in_pack = path.find(':') != std::string::npos;
+    // A listed asset on its way exists: asked for now, it is drawn once it is here (a flag
+    // asked for by a question before it came would otherwise stay blank).
+    if (in_pack || (lazy(path) && !lazy_arrived(path))) {
         if (!lazy(path)) return false;
         if (!lazy_arrived(path)) {
             prefetch(path);
-            expect_next_level(path);
+            if (in_pack) expect_next_level(path);
         }
         return true;
     }

@@ -27,7 +27,10 @@ async function activate(page, name, { exact = true } = {}) {
 async function heard(page, pattern, timeout = 10000) {
   await page.waitForFunction(
     (src) => new RegExp(src).test((document.getElementById('quiz-live') || {}).textContent || ''),
-    pattern.source, { timeout });
+    pattern.source, { timeout }).catch(async (e) => {
+    const live = await page.evaluate(() => (document.getElementById('quiz-live') || {}).textContent);
+    throw new Error(`${e.message}: heard "${live}", not ${pattern}`);
+  });
   return page.evaluate(() => document.getElementById('quiz-live').textContent);
 }
 

@@ -1,6 +1,7 @@
 // The daily and the transfer panel in a phone's browser: the text field's keyboard through
 // the page's own input, a paste from outside the page, the share sheet, and screenshots of
 // the daily, stats and transfer panels (build/screenshots/web_<name>.png).
+import fs from 'node:fs';
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import * as q from './lib.js';
@@ -317,7 +318,10 @@ test('phone screenshots: the daily asked, solved and finished, the stats and the
       if (lang === 'en') assert.equal(await text(page, 'DailyCopied'), 'Copied');
       await q.shot(page, name('daily_shared'));
       const line = await page.evaluate(() => navigator.clipboard.readText());
-      assert.match(line, /^Surname Quiz #\d+ \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌ https?:\/\/\S+$/);
+      // The title in the language played; the number, date, marks and link as they are.
+      const title = JSON.parse(fs.readFileSync(new URL(`../../assets/translations/${lang}.json`, import.meta.url)))['daily.share_title'];
+      assert.ok(line.startsWith(title + ' #'), `${line} starts with ${title}`);
+      assert.match(line.slice(title.length), /^ #\d+ \d{4}-\d{2}-\d{2}: 1\/5 ✅❌❌❌❌ https?:\/\/\S+$/);
       console.log('share line: ' + line);
       await q.tap(page, 'Back');
       await q.waitScreen(page, 'MainMenu');
