@@ -142,8 +142,11 @@ TEST(TranslationTables, EveryTextWithEnglishsFieldsAndEveryPluralFormOfItsLangua
 }
 
 TEST(TranslationTables, NoLatinWordsInAFileOfAnotherScriptButNamesOfKeysAndNetworks) {
-    const std::set<std::string> allowed = {"Backspace", "Wi-Fi"};
-    static const std::regex latin(R"([A-Za-z][A-Za-z-]*)");
+    // Names of keys, networks and products, written as their makers write them.
+    const std::set<std::string> allowed = {"Backspace", "Wi-Fi", "iPhone"};
+    // A hyphen joins Latin letters; one that joins a word of the file's own script ("iPhone-এ")
+    // belongs to that script's grammar, not to the name.
+    static const std::regex latin(R"([A-Za-z](?:-?[A-Za-z])*)");
     for (const char* code : {"ru", "ar", "hi", "bn", "zh", "ja"}) {
         SCOPED_TRACE(code);
         for (auto& [key, text] : table(code)) {
