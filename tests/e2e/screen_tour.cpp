@@ -235,8 +235,14 @@ class Tour {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --window=WxH: a window of another shape, such as a 20:9 phone's (432x960).
+    platform::WindowOptions window;
+    if (argc > 1 && std::sscanf(argv[1], "--window=%dx%d", &window.width, &window.height) == 2) {
+        ++argv;
+        --argc;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screen-tour OUT_DIR [LANGUAGE...]\n");
+        std::fprintf(stderr, "usage: screen-tour [--window=WxH] OUT_DIR [LANGUAGE...]\n");
         return 2;
     }
     try {
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
         platform::SdlPlatform sdl(argv[0], {{"../.."}, "assets/settings.json"});
         game::Game app(sdl.platform);
         platform::Renderer renderer(sdl.assets, sdl.fonts, app.rules().canvas,
-                                    app.screens().theme());
+                                    app.screens().theme(), window);
         app.start();
         std::vector<std::string> codes(argv + 2, argv + argc);
         if (codes.empty()) codes = app.translator().offered();

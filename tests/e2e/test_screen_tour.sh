@@ -54,4 +54,21 @@ for code in $languages; do
         "$shots/tour/${code}"_*.png -tile 6x -geometry 270x480+6+6 -background '#222222' \
         "$shots/sheet_$code.png" || fail "no contact sheet for $code"
 done
+# The same screens in a 20:9 phone's window, English and Arabic: the canvas letterboxed, the
+# screens' backgrounds drawn into the bars.
+mkdir -p "$shots/tour_phone"
+rm -f "$shots/tour_phone"/*.png
+for code in en ar; do
+    mkdir -p "$work/data_phone_$code"
+    (cd "$work" && XDG_DATA_HOME="$work/data_phone_$code" \
+        "$tour" --window=432x960 "$shots/tour_phone" "$code") >"$work/tour_phone_$code.log" 2>&1 ||
+        fail "the phone-shaped tour stopped in $code"
+    count=$(find "$shots/tour_phone" -name "${code}_*.png" | wc -l)
+    ((count == expected)) || fail "$code phone: $count screens drawn, $expected expected"
+    first=$(find "$shots/tour_phone" -name "${code}_*.png" | LC_ALL=C sort | head -n 1)
+    [[ $(identify -format %wx%h "$first") == 432x960 ]] || fail "$code phone: not a 432x960 window"
+    montage -font "$label_font" -pointsize 14 -fill white -label '%t' \
+        "$shots/tour_phone/${code}"_*.png -tile 6x -geometry 216x480+6+6 -background '#222222' \
+        "$shots/sheet_phone_$code.png" || fail "no phone contact sheet for $code"
+done
 echo "PASS: every screen in every language; contact sheets in build/screenshots/sheet_*.png"
