@@ -169,6 +169,9 @@ class Control {
     Vec2 min_size;
     std::optional<Vec2> pos;  // inside a plain Control parent
     std::optional<Vec2> size;
+    // The least a vertical box may give it when the box runs out of room; both sides shrink
+    // together, so a square picture stays square.
+    std::optional<Vec2> shrink_to;
     Place place = Place::Flow;
     Vec2 offset;  // nudges a placed control
     bool expand_h = false, expand_v = false;

@@ -163,6 +163,29 @@ class Pass {
         return out;
     }
 
+    // The height a control can give up when its vertical box runs short.
+    float give(Control& c) {
+        if (c.shrink_to) return std::max(0.0f, min(c).y - std::max(0.0f, c.shrink_to->y));
+        if (c.size) return 0;
+        float sum = 0, least = -1;
+        for (auto& k : c.children()) {
+            if (!in_flow(*k)) continue;
+            float g = give(*k);
+            sum += g;
+            least = least < 0 ? g : std::min(least, g);
+        }
+        switch (c.kind) {
+            case Kind::VBox:
+                return sum;
+            case Kind::Margin:
+            case Kind::Panel:
+                // Children drawn over each other: the box is as short as its tallest one.
+                return std::max(0.0f, least);
+            default:
+                return 0;
+        }
+    }
+
     std::pair<Vec2, int> cell_size(Control& c) {
         Vec2 cell;
         int n = 0;
@@ -192,6 +215,15 @@ class Pass {
         total += c.separation * static_cast<float>(n - 1);
         float room = vertical ? inner.h : inner.w;
         float extra = std::max(0.0f, room - total);
+        // Short of height: the children that can shrink give it up, each in proportion to
+        // what it can give, rather than the box running off the screen.
+        float yielding = 0;
+        if (vertical && total > room) {
+            float can = 0;
+            for (auto& k : c.children())
+                if (in_flow(*k)) can += give(*k);
+            if (can > 0) yielding = std::min(1.0f, (total - room) / can);
+        }
         float at = vertical ? inner.y : inner.x;
         if (expanders == 0) {
             if (c.align == Align::Center) at += extra / 2;
@@ -203,8 +235,12 @@ class Pass {
             float main = vertical ? s.y : s.x;
             if (expanders && (vertical ? k->expand_v : k->expand_h))
                 main += extra / static_cast<float>(expanders);
+            float given_up = yielding > 0 ? give(*k) * yielding : 0;
+            main -= given_up;
             float cross_room = vertical ? inner.w : inner.h;
             float cross_min = vertical ? s.x : s.y;
+            if (given_up > 0 && k->shrink_to)
+                cross_min -= (s.x - k->shrink_to->x) * given_up / (s.y - k->shrink_to->y);
             float cross = k->cross == Align::Fill ? cross_room : std::min(cross_min, cross_room);
             float cross_at = vertical ? inner.x : inner.y;
             if (k->cross == Align::Center) cross_at += (cross_room - cross) / 2;

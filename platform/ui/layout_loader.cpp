@@ -232,6 +232,8 @@ std::unique_ptr<Control> build(const json& node, const Context& cx, int depth, i
             c->pos = vec2(v, where, "pos");
         else if (k == "size")
             c->size = vec2(v, where, "size");
+        else if (k == "shrink_to")
+            c->shrink_to = vec2(v, where, "shrink_to");
         else if (k == "offset")
             c->offset = vec2(v, where, "offset");
         else if (k == "place") {

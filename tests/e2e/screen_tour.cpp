@@ -107,6 +107,9 @@ class Tour {
         snap("player_wrong");
         press("PauseButton");
         snap("player_pause");
+        pick(25, 7);  // PAPASTATHOPOULOS: the tallest board
+        open("Player");
+        snap("player_longest");
         pick(11, 0);
         open("Player");
         answer();

@@ -13,6 +13,8 @@
 
 #include "headless_app.h"
 #include "platform/ui/focus.h"
+#include "puzzle/board.h"
+#include "puzzle/puzzle_screen.h"
 
 namespace {
 
@@ -61,8 +63,11 @@ ui::Color text_colour(const ui::Control& c, const ui::Theme& theme) {
     return c.kind == ui::Kind::Label ? theme.colors.label_text : theme.colors.button_text;
 }
 
-bool on_board(const ui::Control& c) {
-    return c.name.rfind("ButtonD", 0) == 0 || c.name.rfind("ButtonU", 0) == 0;
+// A scrolled grid's rows leave the canvas by design.
+bool in_scroller(const ui::Control& c) {
+    for (const ui::Control* p = c.parent(); p; p = p->parent())
+        if (p->kind == ui::Kind::ScrollGrid) return true;
+    return false;
 }
 
 struct Finding {
@@ -103,18 +108,14 @@ struct Table : ::testing::Test, fixtures::HeadlessApp {
         auto targets = ui::focusable_controls(root);
         for (ui::Control* t : targets) {
             float w = t->rect.w / kUnitsPerCssPx, h = t->rect.h / kUnitsPerCssPx;
-            // The board's tiles and slots hold to the 24 px floor for now: a whole surname's
-            // slots and its tiles at 44 px in one phone's width need another board layout.
-            if (on_board(*t)) {
-                if (std::min(w, h) < 24)
-                    small_targets.push_back({where + " " + t->name, "under the 24 px floor"});
-                continue;
-            }
+            if (!in_scroller(*t) && (t->rect.x < -1 || t->rect.x + t->rect.w > 1081 ||
+                                     t->rect.y < -1 || t->rect.y + t->rect.h > 1921))
+                clipped.push_back({where + " " + t->name, "a target off the canvas"});
             if (std::min(w, h) < 44)
                 small_targets.push_back(
                     {where + " " + t->name, std::to_string(int(w)) + "x" + std::to_string(int(h))});
             for (ui::Control* o : targets) {
-                if (o <= t || on_board(*o)) continue;
+                if (o <= t) continue;
                 float gx = std::max(o->rect.x - (t->rect.x + t->rect.w),
                                     t->rect.x - (o->rect.x + o->rect.w));
                 float gy = std::max(o->rect.y - (t->rect.y + t->rect.h),
@@ -196,6 +197,55 @@ TEST_F(Table, EveryScreenInEveryLanguageAtNormalAndLargestTextSize) {
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " captions cut off:" << report(clipped);
     EXPECT_TRUE(low_contrast.empty())
         << low_contrast.size() << " texts below their contrast:" << report(low_contrast);
+    EXPECT_TRUE(small_targets.empty())
+        << small_targets.size() << " targets under 44 CSS px:" << report(small_targets);
+    EXPECT_TRUE(crowded.empty()) << crowded.size() << " targets within 8 px:" << report(crowded);
+}
+
+// The longest surnames make the tallest boards: three rows of slots over three of tiles.
+TEST_F(Table, LongestSurnamesInEveryLanguageAtNormalAndLargestTextSize) {
+    const int longest[] = {257, 231, 56};  // 16, 16 and 14 letters
+    auto each_language = [&](const std::function<void(const std::string&)>& look) {
+        for (shell::TextSize size : {shell::TextSize::Normal, shell::TextSize::Largest})
+            for (const std::string& code : app.translator().offered()) {
+                app.options().set_text_size(size);
+                app.save_system().set_locale(code);
+                app.translator().set_locale(code);
+                look(code + (size == shell::TextSize::Largest ? " largest " : " normal "));
+            }
+    };
+    each_language([&](const std::string& at) {
+        for (int key : longest) {
+            app.global().chosen_level = key / 10;
+            app.global().chosen_index = key % 10;
+            open("Player");
+            ASSERT_EQ(app.screen()->get("GridSopra").children().size(),
+                      puzzle::characters(app.save_system().surname(key)).size());
+            inspect(at + "Player " + std::to_string(key));
+        }
+    });
+    // The runs ask guessed players in a random order: pass on until a long one shows.
+    guess(10, 27);
+    for (int key : longest)
+        guess(key, key);
+    auto long_one_on_show = [&](const char* screen) {
+        for (int run = 0; run < 40; ++run) {
+            open(screen);
+            for (int i = 0; i < 12; ++i) {
+                if (puzzle::characters(puzzle::surname_on_show(app.screen())).size() >= 14)
+                    return true;
+                if (!press("PassDx")) break;
+            }
+        }
+        return false;
+    };
+    each_language([&](const std::string& at) {
+        for (const char* screen : {"10Player", "TimeAttack"}) {
+            ASSERT_TRUE(long_one_on_show(screen)) << screen;
+            inspect(at + screen);
+        }
+    });
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " captions cut off:" << report(clipped);
     EXPECT_TRUE(small_targets.empty())
         << small_targets.size() << " targets under 44 CSS px:" << report(small_targets);
     EXPECT_TRUE(crowded.empty()) << crowded.size() << " targets within 8 px:" << report(crowded);

@@ -52,12 +52,12 @@ TEST(BoardLayout, TilesAndSlotsFitTheCanvasWithoutOverlap) {
                     << boxes[i]->name << " and " << boxes[j]->name;
             }
         }
-        // The slots take at most two rows and stay in one while they fit.
+        // Slots a thumb can hit take at most three rows and stay in one while they fit.
         std::map<float, int> rows;
         for (int i = 0; i < n; ++i)
             ++rows[s->get("ButtonU" + std::to_string(i)).rect.y];
-        EXPECT_LE(rows.size(), 2u);
-        if (n <= 9) {
+        EXPECT_LE(rows.size(), 3u);
+        if (n <= 7) {
             EXPECT_EQ(rows.size(), 1u);
         }
         // A tile is at least its minimum size, the space tile included.

@@ -128,6 +128,41 @@ TEST(LayoutEngine, BoxesGridsAndOverlays) {
     EXPECT_FLOAT_EQ(root.find("Over")->rect.y, 1880);
 }
 
+TEST(LayoutEngine, AShortBoxShrinksWhatMayShrinkAndKeepsItSquare) {
+    ui::Theme theme;
+    // A square picture in a frame, in an inner box, above a fixed block, in a box 700 tall.
+    auto layout = ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "separation": 10,
+        "children": [
+        {"type": "VBox", "name": "Inner", "children": [
+            {"type": "Panel", "name": "Frame", "margin": 10, "cross": "center",
+             "shrink_to": [120, 120], "children": [{"name": "Pic", "min_size": [380, 380]}]},
+            {"name": "Caption", "min_size": [100, 50]}]},
+        {"name": "Fixed", "min_size": [100, 300]}]}})",
+                                   theme);
+    FixedMeasurer m;
+    auto shown = [](const ui::Control& c) { return c.text; };
+    ui::Control& root = *layout.root;
+    struct Case {
+        float room, frame;
+    } cases[] = {
+        {1000, 400},  // room enough: nothing shrinks
+        {700, 340},   // 60 short: the frame gives the 60 up
+        {400, 120},   // more than it can give: it stops at its least and the rest runs over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        ui::layout(root, {0, 0, 1080, c.room}, m, shown);
+        const ui::Rect& f = root.find("Frame")->rect;
+        EXPECT_FLOAT_EQ(f.h, c.frame);
+        EXPECT_FLOAT_EQ(f.w, c.frame);
+        EXPECT_FLOAT_EQ(f.x, (1080 - c.frame) / 2);
+        EXPECT_FLOAT_EQ(root.find("Pic")->rect.w, c.frame - 20);
+        EXPECT_FLOAT_EQ(root.find("Pic")->rect.h, c.frame - 20);
+        EXPECT_FLOAT_EQ(root.find("Caption")->rect.y, c.frame);
+        EXPECT_FLOAT_EQ(root.find("Fixed")->rect.h, 300);
+    }
+}
+
 TEST(LayoutEngine, AHiddenControlThatKeepsItsRoomMovesNothing) {
     ui::Theme theme;
     auto layout = ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "children": [
