@@ -27,6 +27,9 @@ class Pass {
 
     void arrange(Control& c, Rect r) {
         c.rect = r;
+        // What lies over a shrunk control shrinks with it: a flag on a portrait stays a corner.
+        float outer_scale = scale_;
+        if (auto it = shrunk_.find(&c); it != shrunk_.end()) scale_ *= it->second;
         switch (c.kind) {
             case Kind::VBox:
                 box(c, r, true);
@@ -71,6 +74,7 @@ class Pass {
         }
         for (auto& k : c.children())
             if (k->visible && k->place != Place::Flow) placed(*k, r);
+        scale_ = outer_scale;
     }
 
   private:
@@ -239,8 +243,10 @@ class Pass {
             main -= given_up;
             float cross_room = vertical ? inner.w : inner.h;
             float cross_min = vertical ? s.x : s.y;
-            if (given_up > 0 && k->shrink_to)
+            if (given_up > 0 && k->shrink_to) {
                 cross_min -= (s.x - k->shrink_to->x) * given_up / (s.y - k->shrink_to->y);
+                shrunk_[k.get()] = main / s.y;
+            }
             float cross = k->cross == Align::Fill ? cross_room : std::min(cross_min, cross_room);
             float cross_at = vertical ? inner.x : inner.y;
             if (k->cross == Align::Center) cross_at += (cross_room - cross) / 2;
@@ -293,6 +299,8 @@ class Pass {
     void placed(Control& k, Rect r) {
         if (k.place == Place::Fill) return arrange(k, r);
         Vec2 s = min(k);
+        s.x *= scale_;
+        s.y *= scale_;
         float x = r.x, y = r.y;
         switch (k.place) {
             case Place::Center:
@@ -319,12 +327,14 @@ class Pass {
             default:
                 break;
         }
-        arrange(k, {x + k.offset.x, y + k.offset.y, s.x, s.y});
+        arrange(k, {x + k.offset.x * scale_, y + k.offset.y * scale_, s.x, s.y});
     }
 
     Measurer& m_;
     const ShownText& shown_;
     std::unordered_map<const Control*, Vec2> cache_;
+    std::unordered_map<const Control*, float> shrunk_;  // how far a box shrank each one
+    float scale_ = 1;                                   // of what is being arranged
 };
 
 }  // namespace

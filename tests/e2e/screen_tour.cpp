@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "puzzle/board.h"
 #include "puzzle/puzzle_screen.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -162,6 +163,26 @@ class Tour {
 
         open("NoConnection");
         snap("no_connection");
+
+        // The largest text, with the keyboard's ring on.
+        app_.options().set_text_size(shell::TextSize::Largest);
+        open("MainMenu");
+        press("Options");
+        app_.key("Tab");
+        snap("largest_options_ring");
+        press("Access");
+        snap("largest_access");
+        app_.key("Escape");
+        pick(25, 7);
+        open("Player");
+        app_.key("Tab");
+        app_.key("Tab");
+        snap("largest_player_longest_ring");
+        open("TimeAttack");
+        for (int i = 0; i < 400 && press("PassDx"); ++i) {
+        }
+        snap("largest_time_results");
+        app_.options().set_text_size(shell::TextSize::Normal);
     }
 
   private:

@@ -128,14 +128,16 @@ TEST(LayoutEngine, BoxesGridsAndOverlays) {
     EXPECT_FLOAT_EQ(root.find("Over")->rect.y, 1880);
 }
 
-TEST(LayoutEngine, AShortBoxShrinksWhatMayShrinkAndKeepsItSquare) {
+TEST(LayoutEngine, AShortBoxShrinksWhatMayShrinkKeepingItSquareAndWhatLiesOverIt) {
     ui::Theme theme;
     // A square picture in a frame, in an inner box, above a fixed block, in a box 700 tall.
     auto layout = ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "separation": 10,
         "children": [
         {"type": "VBox", "name": "Inner", "children": [
             {"type": "Panel", "name": "Frame", "margin": 10, "cross": "center",
-             "shrink_to": [120, 120], "children": [{"name": "Pic", "min_size": [380, 380]}]},
+             "shrink_to": [120, 120], "children": [{"name": "Pic", "min_size": [380, 380], "children": [
+                {"name": "Badge", "place": "bottom_right", "min_size": [100, 50],
+                 "offset": [-10, -10]}]}]},
             {"name": "Caption", "min_size": [100, 50]}]},
         {"name": "Fixed", "min_size": [100, 300]}]}})",
                                    theme);
@@ -160,6 +162,11 @@ TEST(LayoutEngine, AShortBoxShrinksWhatMayShrinkAndKeepsItSquare) {
         EXPECT_FLOAT_EQ(root.find("Pic")->rect.h, c.frame - 20);
         EXPECT_FLOAT_EQ(root.find("Caption")->rect.y, c.frame);
         EXPECT_FLOAT_EQ(root.find("Fixed")->rect.h, 300);
+        // What lies over the picture shrinks as much, and keeps its corner.
+        const ui::Rect& b = root.find("Badge")->rect;
+        float scale = c.frame / 400;
+        EXPECT_FLOAT_EQ(b.w, 100 * scale);
+        EXPECT_FLOAT_EQ(b.x + b.w, f.x + f.w - 10 - 10 * scale);
     }
 }
 
