@@ -554,7 +554,8 @@ void Renderer::draw_text(const ui::Control& c, const std::string& text, const SD
     float wrap = c.wrap ? std::max(0.0f, c.min_size.x - c.margin[0] - c.margin[2] -
                                              (c.kind != ui::Kind::Label ? 2 * ui::kButtonPadX : 0))
                         : 0;
-    const Texture& t = textures_->text(ui::drawn_font(c), text, wrap, c.text_align, view_.scale);
+    const Texture& t = textures_->text(ui::drawn_font(c), text, wrap, c.text_align, view_.scale,
+                                       last_lines ? c.max_lines : 0);
     if (!t.tex) return;
     if (c.tint) fg = sdl(*c.tint);
     fg.a = static_cast<Uint8>(static_cast<float>(fg.a) * std::clamp(c.opacity, 0.0f, 1.0f));

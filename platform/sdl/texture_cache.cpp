@@ -301,21 +301,24 @@ Texture TextureCache::upload(SDL_Surface* surface, int w, int h, bool pixel_art)
 }
 
 const Texture& TextureCache::text(const ui::Font& font, const std::string& text, float wrap,
-                                  ui::Align align, float scale) {
+                                  ui::Align align, float scale, int last_lines) {
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(font.size) * scale)));
     std::string key = font.file + '\0' + std::to_string(font.size) + '\0' + std::to_string(px) +
                       '\0' + std::to_string(static_cast<int>(wrap)) + '\0' +
-                      std::to_string(static_cast<int>(align)) + '\0' + text;
+                      std::to_string(static_cast<int>(align)) + '\0' + std::to_string(last_lines) +
+                      '\0' + text;
     auto it = texts_.find(key);
     if (it == texts_.end())
-        it = texts_.emplace(std::move(key), Entry{make_text(font, text, wrap, align, px), frame_})
+        it = texts_
+                 .emplace(std::move(key),
+                          Entry{make_text(font, text, wrap, align, px, last_lines), frame_})
                  .first;
     it->second.used = frame_;
     return it->second.t;
 }
 
 Texture TextureCache::make_text(const ui::Font& font, const std::string& text, float wrap,
-                                ui::Align align, int px) {
+                                ui::Align align, int px, int last_lines) {
     Texture out;
     // Lines break where the layout measured them, at canvas size; each is drawn at output size.
     const TextBlock& block = fonts_.block(font.file, font.size, text, wrap);
@@ -334,7 +337,11 @@ Texture TextureCache::make_text(const ui::Font& font, const std::string& text, f
     LineMetrics m = fonts_.metrics(font.file, px, block.shaped);
     std::vector<Line> drawn;
     int width = 0;
-    for (auto& shaped : block.shaped) {
+    size_t first = last_lines > 0 && block.shaped.size() > static_cast<size_t>(last_lines)
+                       ? block.shaped.size() - static_cast<size_t>(last_lines)
+                       : 0;
+    for (size_t i = first; i < block.shaped.size(); ++i) {
+        const auto& shaped = block.shaped[i];
         Line l;
         l.rtl = shaped.rtl;
         for (auto& run : shaped.runs) {

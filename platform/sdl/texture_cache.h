@@ -87,8 +87,10 @@ class TextureCache {
     // How many images came from decodes handed to take().
     int taken_early() const { return taken_early_; }
     // Text in white (tinted when drawn), broken as the layout measured it, drawn at scale.
+    // last_lines > 0: only the text's last lines are drawn, as a field showing where typing
+    // goes on needs; a long paste would otherwise make a texture taller than a GPU allows.
     const Texture& text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
-                        float scale);
+                        float scale, int last_lines = 0);
     // Called once per drawn frame: forgets what has not been drawn lately, and with
     // only_this_frame everything this frame did not draw (the screen has just changed).
     void end_frame(bool only_this_frame = false);
@@ -103,7 +105,7 @@ class TextureCache {
     Texture make_image(const std::string& path, const DrawnSize& drawn_size);
     Texture upload(SDL_Surface* surface, int w, int h, bool pixel_art) const;
     Texture make_text(const ui::Font& font, const std::string& text, float wrap, ui::Align align,
-                      int px);
+                      int px, int last_lines);
     SDL_Renderer* renderer_;
     const Assets& assets_;
     TtfFonts& fonts_;

@@ -383,6 +383,28 @@ long direct_ink(platform::TtfFonts& fonts, const std::string& face, int size,
     return ink;
 }
 
+// A long paste into a field that shows its last lines: only those lines become a texture,
+// not one taller than a phone's GPU takes.
+TEST_F(SdlFallbackDrawing, AFieldsLastLinesAloneAreDrawn) {
+    std::string code;
+    for (int i = 0; i < 400; ++i)
+        code += "MW1GT " + std::to_string(1000 + i) + " ";
+    const float wrap = 300;
+    const platform::Texture& whole =
+        cache_->text(ui::Font{kArial, 40}, code, wrap, ui::Align::Begin, 1.0f);
+    const platform::Texture& last =
+        cache_->text(ui::Font{kArial, 40}, code, wrap, ui::Align::Begin, 1.0f, 3);
+    auto three_lines = fonts_.measure_text(kArial, 40, "X\nX\nX");
+    ASSERT_NE(last.tex, nullptr);
+    EXPECT_EQ(last.h, static_cast<int>(three_lines.h));
+    EXPECT_GT(whole.h, 50 * last.h);
+    EXPECT_LE(last.w, whole.w);
+    // Fewer lines than asked for: the text as it is.
+    const platform::Texture& short_one =
+        cache_->text(ui::Font{kArial, 40}, "MW1GT 1000", wrap, ui::Align::Begin, 1.0f, 3);
+    EXPECT_EQ(short_one.h, static_cast<int>(fonts_.measure_text(kArial, 40, "X").h));
+}
+
 TEST_F(SdlFallbackDrawing, KeepsTheInkThatReachesBeyondTheFacesLineBox) {
     // Dots and tails below the fallback face's descent, accents above the display face's
     // ascent, harakat above and letters below at once; a line of two faces; two lines.
