@@ -158,26 +158,31 @@ test('the transfer field takes a phone keyboard through the page input, focused 
   }
 });
 
-test('a full-length code typed into the transfer field keeps the panel inside the screen', async () => {
-  const { b, page } = await menu();
-  try {
-    await openTransfer(page);
-    await q.tap(page, 'ImportField');
-    const cdp = await b.context.newCDPSession(page);
-    // About as long as the code of ten years of dailies (2,455 symbols).
-    await cdp.send('Input.insertText', { text: 'MW1GT0007504001S8100S00040ZR9R2'.repeat(80) });
-    await frames(page);
-    assert.ok((await text(page, 'ImportField')).replace(/\u200b/g, '').length >= 2480, 'the whole code was typed');
-    for (const name of ['TransferCard', 'ImportField', 'ImportPaste', 'ImportButton', 'TransferBack']) {
-      const c = await shown(page, name);
-      assert.ok(c, `${name} shows`);
-      assert.ok(c.x >= 0 && c.y >= 0 && c.x + c.w <= 1080 && c.y + c.h <= 1920,
-        `${name} lies inside the 1080x1920 canvas: ${JSON.stringify([c.x, c.y, c.w, c.h])}`);
+test('a full-length code typed into the transfer field keeps the panel inside the screen and is drawn', async () => {
+  // About as long as the code of ten years of dailies (2,455 symbols), and the most the field takes.
+  for (const [repeats, least] of [[80, 2480], [200, 6000]]) {
+    const { b, page } = await menu();
+    try {
+      await openTransfer(page);
+      await q.tap(page, 'ImportField');
+      const cdp = await b.context.newCDPSession(page);
+      await cdp.send('Input.insertText', { text: 'MW1GT0007504001S8100S00040ZR9R2'.repeat(repeats) });
+      await frames(page);
+      assert.ok((await text(page, 'ImportField')).replace(/\u200b/g, '').length >= least, 'the whole code was typed');
+      for (const name of ['TransferCard', 'ImportField', 'ImportPaste', 'ImportButton', 'TransferBack']) {
+        const c = await shown(page, name);
+        assert.ok(c, `${name} shows`);
+        assert.ok(c.x >= 0 && c.y >= 0 && c.x + c.w <= 1080 && c.y + c.h <= 1920,
+          `${name} lies inside the 1080x1920 canvas: ${JSON.stringify([c.x, c.y, c.w, c.h])}`);
+      }
+      // Its last lines are drawn, not an empty box.
+      const ink = await q.pictureShare(page, 'ImportField');
+      assert.ok(ink > 0.03, `the field's text is drawn (${ink.toFixed(3)} of it ink)`);
+      await q.shot(page, `transfer_full_code_${least}`);
+    } finally {
+      await b.close();
+      b.remove();
     }
-    await q.shot(page, 'transfer_full_code');
-  } finally {
-    await b.close();
-    b.remove();
   }
 });
 
