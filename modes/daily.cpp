@@ -38,7 +38,7 @@ void Daily::open() {
     auto& daily = services_.daily;
     daily.load();
     // The run belongs to the date it opened on, even when midnight passes during it.
-    today_ = progress::local_day(services_.platform.calendar.wall_now());
+    today_ = progress::daily_date(services_.platform.calendar.wall_now());
     day_ = today_;
     // A past date chosen in the archive plays once as practice; the next visit is today's.
     std::optional<int64_t> chosen = std::exchange(services_.global.practice_day, std::nullopt);

@@ -139,6 +139,10 @@ std::array<int, kDailyQuestions> todays_players(const SaveSystem& save, Day day)
     return daily_players(day, distinct_people(save.default_record()));
 }
 
+Day daily_date(const WallTime& t) {
+    return std::max(kFirstDaily, local_day(t));
+}
+
 int64_t daily_number(Day d) {
     return d - kFirstDaily + 1;
 }
@@ -219,7 +223,7 @@ int DailyHistory::streak_at(Day d, const WallTime& now) const {
 }
 
 int DailyHistory::current_streak(const WallTime& now) const {
-    Day today = local_day(now);
+    Day today = daily_date(now);
     if (const DailyEntry* e = entry(today); e && e->finished()) return streak_at(today, now);
     // Today is still open: the run that ended yesterday is alive until today ends.
     auto it = days.lower_bound(today);

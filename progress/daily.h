@@ -37,6 +37,9 @@ int64_t seconds_to_next_day(const WallTime& t);
 inline constexpr int kDailyQuestions = 5;
 // The first daily of all, number 1 of the share line: no history or archive holds an earlier date.
 inline constexpr Day kFirstDaily = 20454;  // 2026-01-01
+// The daily played at t: its local date, or the first daily while a clock stands before it,
+// so a day played then is kept rather than dropped as older than every daily.
+Day daily_date(const WallTime& t);
 // The share line's number of a date: 1 on the first daily.
 int64_t daily_number(Day d);
 inline constexpr int kArchiveDates = 60;

@@ -18,7 +18,7 @@ void DailyStore::load() {
         SaveStore::ReadResult r = store_.read();
         switch (r.status) {
             case SaveStore::Status::Object: {
-                Day tomorrow = calendar_ ? local_day(calendar_->wall_now()) + 1 : kLastDailyDate;
+                Day tomorrow = calendar_ ? daily_date(calendar_->wall_now()) + 1 : kLastDailyDate;
                 DailyHistory::Read read = DailyHistory::read_json(r.value, tomorrow);
                 history = std::move(read.history);
                 ahead_ = std::move(read.ahead);

@@ -91,7 +91,7 @@ void MainMenu::show_daily_state() {
     auto& daily = services_.daily;
     daily.load();
     auto now = services_.platform.calendar.wall_now();
-    const progress::DailyEntry* today = daily.history.entry(progress::local_day(now));
+    const progress::DailyEntry* today = daily.history.entry(progress::daily_date(now));
     ui::Control& button = direct_child(*pressed_play_, "Daily");
     descendant(button, "DailyDone").visible = today && today->finished();
     int streak = daily.history.current_streak(now);
