@@ -13,24 +13,9 @@
 
 #include "platform/headless/headless.h"
 #include "progress/transfer.h"
+#include "small_record.h"
 
 namespace {
-
-constexpr int kLetters[2] = {7, 5};  // ÁLVAREZ, ROSSI
-
-nlohmann::json small_record() {
-    nlohmann::json r = nlohmann::json::object();
-    for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
-        r[std::to_string(key)] = {{"SURNAME", key % 2 ? "ROSSI" : "ÁLVAREZ"},
-                                  {"NAME", ""},
-                                  {"INDOVINATO", "false"},
-                                  {"VIAFALSE", "false"},
-                                  {"singole_comprate", 0}};
-    r["coins"] = 100;
-    r["locale"] = "";
-    r["ads"] = "yes";
-    return r;
-}
 
 progress::DailyHistory history(FuzzedDataProvider& in) {
     progress::DailyHistory h;
@@ -68,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static headless::MemoryFiles files;
     static headless::FixedDevice device;
     static headless::RecordingConsole console;
-    static const nlohmann::json record = small_record();
+    static const nlohmann::json record = fuzz::small_record();
     FuzzedDataProvider in(data, size);
     const progress::CodeLimits limits{100, progress::kFirstDaily, progress::kFirstDaily + 402};
 
@@ -79,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int key : here.wrong_removed)
         save.mark_wrong_letters_removed(key);
     for (auto [key, count] : here.revealed)
-        save.set_letters_bought(key, std::min(count, kLetters[key % 2]));
+        save.set_letters_bought(key, std::min(count, fuzz::letters_of(key)));
     save.set_coins(here.coins);
     progress::DailyHistory daily = here.daily;
     const progress::Portable before = progress::portable_of(save, daily);
@@ -99,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         auto had = [&](const progress::Portable& p) {
             auto it = p.revealed.find(key);
-            return it == p.revealed.end() ? 0 : std::min(it->second, kLetters[key % 2]);
+            return it == p.revealed.end() ? 0 : std::min(it->second, fuzz::letters_of(key));
         };
         if (save.letters_bought(key) < std::max(had(before), had(code))) std::abort();
     }

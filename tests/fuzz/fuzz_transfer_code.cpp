@@ -9,30 +9,13 @@
 
 #include "platform/headless/headless.h"
 #include "progress/transfer.h"
-
-namespace {
-
-nlohmann::json small_record() {
-    nlohmann::json r = nlohmann::json::object();
-    for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key)
-        r[std::to_string(key)] = {{"SURNAME", key % 2 ? "ROSSI" : "ÁLVAREZ"},
-                                  {"NAME", ""},
-                                  {"INDOVINATO", "false"},
-                                  {"VIAFALSE", "false"},
-                                  {"singole_comprate", 0}};
-    r["coins"] = 100;
-    r["locale"] = "";
-    r["ads"] = "yes";
-    return r;
-}
-
-}  // namespace
+#include "small_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static headless::MemoryFiles files;
     static headless::FixedDevice device;
     static headless::RecordingConsole console;
-    static const nlohmann::json record = small_record();
+    static const nlohmann::json record = fuzz::small_record();
     std::string text(reinterpret_cast<const char*>(data), size);
     const progress::CodeLimits limits{100, progress::kFirstDaily,
                                       progress::day_from_civil(2040, 1, 1)};
@@ -48,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     progress::DailyHistory daily;
     progress::merge(save, daily, *read.progress, {"en", "ar"});
     for (int key = progress::kFirstKey; key <= progress::kLastKey; ++key) {
-        int letters = key % 2 ? 5 : 7;
+        int letters = fuzz::letters_of(key);
         if (save.letters_bought(key) > letters) std::abort();
         if (save.letters_bought(key) == letters && !save.is_guessed(key)) std::abort();
     }
