@@ -8,11 +8,6 @@ namespace shell {
 
 namespace {
 
-void replace_all(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 bool is_number(const std::string& s) {
     return !s.empty() && s.size() < 4 &&
            std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -131,10 +126,12 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         std::string key = name->text + "|" + region + "|" + std::to_string(letters);
         if (key != question_) {
             question_ = key;
-            std::string line = tr(region.empty() ? "say.question_no_country" : "say.question");
-            replace_all(line, "{first}", name->text);
-            replace_all(line, "{letters}", std::to_string(letters));
-            say(line, region);
+            // The country's name is the page's to give, in its own language: its field stays.
+            say(translator_.tr(region.empty() ? "say.question_no_country" : "say.question",
+                               {{"country", std::string("{country}")},
+                                {"first", name->text},
+                                {"letters", static_cast<long long>(letters)}}),
+                region);
         }
     } else {
         question_.clear();
@@ -143,9 +140,7 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
     ui::Control* wrong = root.find("WrongMark");
     std::string wrong_now = shown(wrong) ? slots_so_far(root) : "";
     if (!wrong_now.empty() && wrong_now != wrong_) {
-        std::string line = tr("say.wrong");
-        replace_all(line, "{letters}", wrong_now);
-        say(line);
+        say(translator_.tr("say.wrong", {{"letters", wrong_now}}));
     }
     wrong_ = wrong_now;
     // A solve.
@@ -157,26 +152,20 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         solved_now = (first ? first->text : "") + " " + (last ? last->text : "");
     }
     if (!solved_now.empty() && solved_now != solved_) {
-        std::string line = tr("say.solved");
-        replace_all(line, "{name}", solved_now);
-        say(line);
+        say(translator_.tr("say.solved", {{"name", solved_now}}));
     }
     solved_ = solved_now;
     // The coins; a hint refused for want of them pulses the balance in its warning colour.
     ui::Control* coins = root.find("CoinLabel");
     if (shown(coins)) {
         if (!coins_.empty() && coins->text != coins_) {
-            std::string line = tr("say.coins");
-            replace_all(line, "{coins}", coins->text);
-            say(line);
+            say(translator_.tr("say.coins", {{"coins", coins->text}}));
         }
         coins_ = coins->text;
         bool refused = coins->motion.kind == ui::Motion::Pulse && coins->motion.tint;
         if (refused && coins->motion.start_us != refused_at_) {
             refused_at_ = coins->motion.start_us;
-            std::string line = tr("say.hint_refused");
-            replace_all(line, "{coins}", coins->text);
-            say(line);
+            say(translator_.tr("say.hint_refused", {{"coins", coins->text}}));
         }
     }
     // The results: how many were right, and each question's outcome in order.
@@ -200,10 +189,8 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
             list += (list.empty() ? "" : ", ") + tr(up ? "say.right" : "say.missed");
         }
         if (total == 0) continue;
-        results_now = tr("say.results");
-        replace_all(results_now, "{right}", std::to_string(right));
-        replace_all(results_now, "{total}", std::to_string(total));
-        replace_all(results_now, "{list}", list);
+        results_now =
+            translator_.tr("say.results", {{"right", right}, {"total", total}, {"list", list}});
     }
     if (!results_now.empty() && results_now != results_) say(results_now);
     results_ = results_now;
@@ -217,9 +204,7 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         clock->text.size() <= 2 && std::stoi(clock->text) <= 10)
         seconds_now = clock->text;
     if (!seconds_now.empty() && seconds_now != seconds_) {
-        std::string line = tr("say.seconds");
-        replace_all(line, "{n}", seconds_now);
-        say(line);
+        say(translator_.tr("say.seconds", {{"n", std::stoll(seconds_now)}}));
     }
     seconds_ = seconds_now;
 }

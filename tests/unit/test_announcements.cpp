@@ -78,6 +78,34 @@ TEST_F(Heard, AQuestionAWrongBoardASolveAndARefusedHintEachOnce) {
     }
 }
 
+// Every language's question line is filled but for the country, which the page names in its
+// own language; a field a translation spells differently would be heard as written.
+TEST_F(Heard, TheQuestionLeavesOnlyTheCountryForThePageInEveryLanguage) {
+    auto& save = app.save_system();
+    save.set_player_field(10, "NAME", "LIONEL");
+    save.set_player_field(10, "SURNAME", "MESSI");
+    for (const std::string& code : app.translator().offered()) {
+        SCOPED_TRACE(code);
+        app.translator().set_locale(code);
+        for (const char* iso : {"AR", ""}) {
+            save.set_player_field(10, "ISO", iso);
+            open(10);
+            std::vector<std::string> heard = take();
+            ASSERT_EQ(heard.size(), 1u);
+            const std::string& line = heard[0];
+            std::string rest = line;
+            if (*iso) {
+                size_t at = rest.find("{country}");
+                ASSERT_NE(at, std::string::npos) << line;
+                rest.erase(at, 9);
+            }
+            EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << line;
+            EXPECT_NE(line.find("LIONEL"), std::string::npos) << line;
+            EXPECT_NE(line.find('5'), std::string::npos) << line;
+        }
+    }
+}
+
 TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
     game::Game app(hp.platform);
