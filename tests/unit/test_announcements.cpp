@@ -106,6 +106,56 @@ TEST_F(Heard, TheQuestionLeavesOnlyTheCountryForThePageInEveryLanguage) {
     }
 }
 
+// The share line as a reader hears it: the daily's number as the line writes it, never a
+// count in the language's marks, and each answer in words in order.
+TEST(ShareLineWords, TheNumberAndEachAnswerInTheLanguagePlayed) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Translator& tr = app.translator();
+    struct Case {
+        const char* language;
+        int64_t number;
+        const char* marks;
+        const char* heard;
+    } cases[] = {
+        {"en", 60, "SMSSM",
+         "Surname Quiz, daily number 60. 3 of 5: right, wrong, right, right, wrong"},
+        {"en", 1, "MMMMM",
+         "Surname Quiz, daily number 1. 0 of 5: wrong, wrong, wrong, wrong, wrong"},
+        {"en", 1234, "SSSSS",
+         "Surname Quiz, daily number 1234. 5 of 5: right, right, right, right, right"},
+        {"ru", 1234, "SMMMM",
+         "Угадай фамилию, задание дня номер 1234. 1 из 5: верно, неверно, неверно, неверно, "
+         "неверно"},
+        {"ru", 22, "SSMSS",
+         "Угадай фамилию, задание дня номер 22. 4 из 5: верно, верно, неверно, верно, верно"},
+        {"ar", 3, "MSMMS",
+         "مسابقة الألقاب، التحدي اليومي رقم 3. 2 من 5: خطأ، صحيح، خطأ، خطأ، صحيح"},
+        {"ja", 11, "SMMMS",
+         "名字クイズ、デイリー第11回。5 問中 2 問正解：正解、不正解、不正解、不正解、正解"},
+    };
+    for (const Case& c : cases) {
+        tr.set_locale(c.language);
+        const std::string heard = shell::share_line_words(c.number, c.marks, tr);
+        EXPECT_EQ(heard, c.heard) << c.language << " " << c.marks;
+        // Nothing of the line's emoji reaches the reader.
+        EXPECT_EQ(heard.find("\u2705"), std::string::npos);
+        EXPECT_EQ(heard.find("\u274C"), std::string::npos);
+    }
+}
+
+// A control with words of its own for a reader is named by them, not by what it shows.
+TEST(AccessibleName, SpokenWordsStandForTheShownText) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Control line(ui::Kind::Label, "ShareLine");
+    line.text = "Surname Quiz #60 2026-03-01: 3/5";
+    line.spoken = "Surname Quiz, daily number 60. 3 of 5: right, wrong, right, right, wrong";
+    EXPECT_EQ(shell::accessible_name(line, line.text, app.translator()), line.spoken);
+    line.spoken.clear();
+    EXPECT_EQ(shell::accessible_name(line, line.text, app.translator()), line.text);
+}
+
 TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
     game::Game app(hp.platform);
