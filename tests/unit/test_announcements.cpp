@@ -200,4 +200,26 @@ TEST_F(Heard, TheTimeAttacksLastTenSecondsOnceEach) {
     EXPECT_TRUE(take().empty());
 }
 
+// The last seconds take the plural form the language's rule picks for their number.
+TEST(SecondsLeft, ThePluralFormOfTheNumber) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Translator& tr = app.translator();
+    struct Case {
+        const char* language;
+        long long n;
+        const char* heard;
+    } cases[] = {
+        {"en", 1, "1 second left"},      {"en", 2, "2 seconds left"},
+        {"ru", 1, "осталась 1 секунда"}, {"ru", 3, "осталось 3 секунды"},
+        {"ru", 5, "осталось 5 секунд"},  {"ar", 1, "بقيت ثانية واحدة"},
+        {"ar", 2, "بقيت ثانيتان"},       {"ar", 7, "بقيت 7 ثوانٍ"},
+        {"fr", 1, "plus que 1 seconde"}, {"fr", 4, "plus que 4 secondes"},
+    };
+    for (const Case& c : cases) {
+        tr.set_locale(c.language);
+        EXPECT_EQ(tr.tr("say.seconds", {{"n", c.n}}), c.heard) << c.language << " " << c.n;
+    }
+}
+
 }  // namespace
