@@ -157,9 +157,8 @@ bool Input::handle(const SDL_Event& e, bool may_start) {
             if (may_start) sink_.text(e.text.text);
             break;
         case SDL_KEYDOWN:
-            if (!may_start)
-                break;
-            else if (e.key.keysym.sym == SDLK_BACKSPACE)
+            if (!may_start) break;
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
                 sink_.key("Backspace");
             else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)))
                 sink_.key("Paste");
