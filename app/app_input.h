@@ -14,6 +14,7 @@ class AppInput : public platform::InputSink {
     void pointer_down(float x, float y) override { app_.pointer_down(x, y); }
     void pointer_move(float x, float y) override { app_.pointer_move(x, y); }
     void pointer_up(float x, float y) override { app_.pointer_up(x, y); }
+    void pointer_cancel() override { app_.pointer_cancel(); }
     void key(const std::string& name) override { app_.key(name); }
     // Into a text field that has the keyboard; otherwise letters press tiles.
     void text(const char* utf8) override {

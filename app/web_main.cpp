@@ -120,13 +120,10 @@ void frame() {
     WebGame& g = *running;
     SDL_Event e;
     bool held_back = g.holding != nullptr;
-    while (SDL_PollEvent(&e)) {
-        // No press starts while the game waits for an asset under its overlay; a release
-        // still ends one that began before.
-        bool starts = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
-                      e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
-        if (!(held_back && starts)) g.input.handle(e);
-    }
+    // No press starts while the game waits for an asset under its overlay; a release still
+    // ends one that began before, and a finger still counts towards a pinch.
+    while (SDL_PollEvent(&e))
+        g.input.handle(e, !held_back);
     // A tap on the page's input over the text field is that field's press; its keyboard
     // closed by the player takes the field's focus away.
     if (ui::Screen* s = g.app.screen()) {
@@ -237,6 +234,21 @@ EMSCRIPTEN_KEEPALIVE void quiz_mirror_focus(int id) {
     if (!running || running->left || !running->app.screen()) return;
     ui::Control* c = running->mirror.control(running->app.screen()->root(), id);
     if (c && c->is_pressable() && !c->focus_ring) running->app.ring_to(*c);
+}
+
+// A finger the page kept from the canvas, so the browser can zoom with it: it came while
+// another was down. Queued as SDL queues its own, so the game hears it in its place.
+EMSCRIPTEN_KEEPALIVE void quiz_page_finger(int down, int id, float x, float y) {
+    if (!running || running->left) return;
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = SDL_GetNumTouchDevices() > 0 ? SDL_GetTouchDevice(0) : 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.windowID = SDL_GetWindowID(running->renderer.window());
+    SDL_PushEvent(&e);
 }
 
 // Frames drawn so far, so a page's test can tell that a hidden tab draws none.

@@ -2,6 +2,7 @@
 
 #include "modes/daily_archive.h"
 #include "modes/run_screen.h"
+#include "shell/announcements.h"
 #include "shell/moment.h"
 #include "shell/web.h"
 
@@ -199,12 +200,32 @@ void Daily::show_results() {
     // Practice keeps no streak and shares nothing: the line stands for the day's own play.
     get("StreakRow").visible = !practice_;
     get("Share").visible = !practice_;
+    show_share_line(e);
     // The streak as it stood on this date: a clock set back shows that date's own.
     auto now = services_.platform.calendar.wall_now();
     show_text(get("DailyStreak"), std::to_string(history.streak_at(day_, now)));
     show_text(get("DailyBest"), std::to_string(history.best_streak()));
     shown_countdown_ = -1;
     update();
+}
+
+// What Share sends, above it: its words, and its marks as the answers' own pictures. A reader
+// hears the marks as words, never as the names of the emoji the line carries.
+void Daily::show_share_line(const progress::DailyEntry* e) {
+    ui::Control& card = get("ShareCard");
+    card.visible = !practice_ && e && e->finished();
+    if (!card.visible) return;
+    // The title on a line of its own: the number and date then read left to right in a
+    // right-to-left language too.
+    ui::Control& line = get("ShareLine");
+    show_text(line, services_.translator.tr("daily.share_title") + "\n" +
+                        progress::share_heading(day_, *e));
+    line.spoken =
+        shell::share_line_words(progress::daily_number(day_), e->marks, services_.translator);
+    for (size_t i = 0; i < progress::kDailyQuestions; ++i)
+        get("ShareMark" + std::to_string(i)).image = i < e->marks.size() && e->marks[i] == 'S'
+                                                         ? "assets/pics/mark_solved.webp"
+                                                         : "assets/pics/mark_missed.webp";
 }
 
 void Daily::update() {

@@ -28,6 +28,7 @@ class Daily : public puzzle::PuzzleScreen {
     void pass_player();
     void next_question();
     void show_results();
+    void show_share_line(const progress::DailyEntry* e);
 
   private:
     // The run's answers so far: the history's for today, the screen's own for practice.

@@ -357,14 +357,19 @@ DailyHistory::Read DailyHistory::read_json(const json& j, Day tomorrow) {
     return read;
 }
 
+std::string share_heading(Day d, const DailyEntry& e) {
+    std::string line = "#";
+    line.append(std::to_string(daily_number(d))).append(" ").append(date_text(d));
+    line.append(": ").append(std::to_string(e.score())).append("/");
+    return line.append(std::to_string(kDailyQuestions));
+}
+
 std::string share_line(const std::string& title, Day d, const DailyEntry& e,
                        const std::string& link) {
-    std::string marks;
+    std::string line = title;
+    line.append(" ").append(share_heading(d, e)).append(" ");
     for (char m : e.marks)
-        marks += m == 'S' ? "\u2705" : "\u274C";
-    std::string line = title + " #" + std::to_string(daily_number(d)) + " " + date_text(d) + ": " +
-                       std::to_string(e.score()) + "/" + std::to_string(kDailyQuestions) + " " +
-                       marks;
+        line += m == 'S' ? "\u2705" : "\u274C";
     if (!link.empty()) line += " " + link;
     return line;
 }

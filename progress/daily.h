@@ -132,5 +132,7 @@ struct DailyHistory::Read {
 // is empty. Nothing in it tells who the five were.
 std::string share_line(const std::string& title, Day d, const DailyEntry& e,
                        const std::string& link);
+// The share line's words between its title and its marks: "#N YYYY-MM-DD: S/5".
+std::string share_heading(Day d, const DailyEntry& e);
 
 }  // namespace progress

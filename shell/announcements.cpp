@@ -8,9 +8,9 @@ namespace shell {
 
 namespace {
 
-void replace_all(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
+// The mark between the items of a list the language's own way ("، " in Arabic, "、" in Japanese).
+std::string comma(const ui::Translator& translator) {
+    return translator.tr("say.comma");
 }
 
 bool is_number(const std::string& s) {
@@ -48,8 +48,33 @@ std::string region_of(const std::string& image) {
 
 }  // namespace
 
+std::string results_words(const std::vector<bool>& right, const ui::Translator& translator) {
+    std::string list;
+    long long count = 0;
+    for (bool r : right) {
+        if (!list.empty()) list += comma(translator);
+        list += translator.tr(r ? "say.right" : "say.missed");
+        count += r ? 1 : 0;
+    }
+    return translator.tr(
+        "say.results",
+        {{"right", count}, {"total", static_cast<long long>(right.size())}, {"list", list}});
+}
+
+std::string share_line_words(int64_t daily_number, const std::string& marks,
+                             const ui::Translator& translator) {
+    std::vector<bool> right;
+    for (char m : marks)
+        right.push_back(m == 'S');
+    // The number names the daily, never a count: it is passed as words.
+    return translator.tr("say.share_line", {{"title", translator.tr("daily.share_title")},
+                                            {"number", std::to_string(daily_number)},
+                                            {"results", results_words(right, translator)}});
+}
+
 std::string accessible_name(const ui::Control& c, const std::string& shown,
                             const ui::Translator& translator) {
+    if (!c.spoken.empty()) return c.spoken;
     auto has = [&c](const char* part) { return c.image.find(part) != std::string::npos; };
     const std::string& n = c.name;
     if (n.rfind("ButtonU", 0) == 0) {
@@ -58,7 +83,8 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
                                              : c.text;
         std::string said =
             std::to_string(std::stoi(std::string("0").append(n.substr(7))) + 1) + ": " + letter;
-        if (c.disabled && !c.text.empty()) said.append(", ").append(translator.tr("say.revealed"));
+        if (c.disabled && !c.text.empty())
+            said.append(comma(translator)).append(translator.tr("say.revealed"));
         return said;
     }
     if (shown == " ") return translator.tr("say.space");
@@ -75,13 +101,13 @@ std::string accessible_name(const ui::Control& c, const std::string& shown,
             name = translator.tr("say.portrait");
             if (is_number(n)) name.append(" ").append(std::to_string(std::stoi(n) + 1));
         } else if (has("check"))
-            name = n + ", " + translator.tr("say.done");
+            name = n + comma(translator) + translator.tr("say.done");
         else if (c.kind == ui::Kind::Button)
             name = n;
     }
     // A level button shows its number or a tick; a lock badge under it says it is shut.
     if (c.disabled && c.kind == ui::Kind::Button && !name.empty() && n.rfind("ButtonD", 0) != 0)
-        name += ", " + translator.tr("say.locked");
+        name += comma(translator) + translator.tr("say.locked");
     return name;
 }
 
@@ -100,7 +126,7 @@ std::string Announcements::slots_so_far(ui::Control& root) const {
     std::string out;
     for (ui::Control* slot : numbered(root, "ButtonU")) {
         if (!slot->visible) continue;
-        if (!out.empty()) out += ", ";
+        if (!out.empty()) out += comma(translator_);
         out += slot->text.empty()  ? tr("say.blank")
                : slot->text == " " ? tr("say.space")
                                    : slot->text;
@@ -131,10 +157,12 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         std::string key = name->text + "|" + region + "|" + std::to_string(letters);
         if (key != question_) {
             question_ = key;
-            std::string line = tr(region.empty() ? "say.question_no_country" : "say.question");
-            replace_all(line, "{first}", name->text);
-            replace_all(line, "{letters}", std::to_string(letters));
-            say(line, region);
+            // The country's name is the page's to give, in its own language: its field stays.
+            say(translator_.tr(region.empty() ? "say.question_no_country" : "say.question",
+                               {{"country", std::string("{country}")},
+                                {"first", name->text},
+                                {"letters", static_cast<long long>(letters)}}),
+                region);
         }
     } else {
         question_.clear();
@@ -143,9 +171,7 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
     ui::Control* wrong = root.find("WrongMark");
     std::string wrong_now = shown(wrong) ? slots_so_far(root) : "";
     if (!wrong_now.empty() && wrong_now != wrong_) {
-        std::string line = tr("say.wrong");
-        replace_all(line, "{letters}", wrong_now);
-        say(line);
+        say(translator_.tr("say.wrong", {{"letters", wrong_now}}));
     }
     wrong_ = wrong_now;
     // A solve.
@@ -157,26 +183,20 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         solved_now = (first ? first->text : "") + " " + (last ? last->text : "");
     }
     if (!solved_now.empty() && solved_now != solved_) {
-        std::string line = tr("say.solved");
-        replace_all(line, "{name}", solved_now);
-        say(line);
+        say(translator_.tr("say.solved", {{"name", solved_now}}));
     }
     solved_ = solved_now;
     // The coins; a hint refused for want of them pulses the balance in its warning colour.
     ui::Control* coins = root.find("CoinLabel");
     if (shown(coins)) {
         if (!coins_.empty() && coins->text != coins_) {
-            std::string line = tr("say.coins");
-            replace_all(line, "{coins}", coins->text);
-            say(line);
+            say(translator_.tr("say.coins", {{"coins", coins->text}}));
         }
         coins_ = coins->text;
         bool refused = coins->motion.kind == ui::Motion::Pulse && coins->motion.tint;
         if (refused && coins->motion.start_us != refused_at_) {
             refused_at_ = coins->motion.start_us;
-            std::string line = tr("say.hint_refused");
-            replace_all(line, "{coins}", coins->text);
-            say(line);
+            say(translator_.tr("say.hint_refused", {{"coins", coins->text}}));
         }
     }
     // The results: how many were right, and each question's outcome in order.
@@ -184,8 +204,7 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
     for (const char* panel : {"Results", "DailyResults"}) {
         ui::Control* p = root.find(panel);
         if (!shown(p)) continue;
-        int right = 0, total = 0;
-        std::string list;
+        std::vector<bool> right;
         std::vector<ui::Control*> marks = numbered(*p, "Thumb");
         if (marks.empty()) marks = numbered(*p, "DailyMark");
         for (ui::Control* thumb : marks) {
@@ -194,16 +213,9 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
             };
             bool up = shows("thumb_up") || shows("mark_solved");
             bool down = shows("thumb_down") || shows("mark_missed");
-            if (!up && !down) continue;
-            ++total;
-            right += up ? 1 : 0;
-            list += (list.empty() ? "" : ", ") + tr(up ? "say.right" : "say.missed");
+            if (up || down) right.push_back(up);
         }
-        if (total == 0) continue;
-        results_now = tr("say.results");
-        replace_all(results_now, "{right}", std::to_string(right));
-        replace_all(results_now, "{total}", std::to_string(total));
-        replace_all(results_now, "{list}", list);
+        if (!right.empty()) results_now = results_words(right, translator_);
     }
     if (!results_now.empty() && results_now != results_) say(results_now);
     results_ = results_now;
@@ -217,9 +229,7 @@ void Announcements::watch(ui::Control& root, bool new_screen) {
         clock->text.size() <= 2 && std::stoi(clock->text) <= 10)
         seconds_now = clock->text;
     if (!seconds_now.empty() && seconds_now != seconds_) {
-        std::string line = tr("say.seconds");
-        replace_all(line, "{n}", seconds_now);
-        say(line);
+        say(translator_.tr("say.seconds", {{"n", std::stoll(seconds_now)}}));
     }
     seconds_ = seconds_now;
 }

@@ -4,6 +4,7 @@
 // seconds), never one per tile. Read from the shared names of the screens' controls, so every
 // screen that shows a puzzle, coins or results is heard without code of its own.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct Announcement {
 // control that says nothing.
 std::string accessible_name(const ui::Control& c, const std::string& shown,
                             const ui::Translator& translator);
+
+// "3 of 5: right, wrong, right, right, wrong": how many were right of the answers, and each
+// answer in order.
+std::string results_words(const std::vector<bool>& right, const ui::Translator& translator);
+
+// The daily's share line as a reader says it: its title, the daily's number and the results in
+// words, where the line itself has a mark per answer ('S' solved, else missed).
+std::string share_line_words(int64_t daily_number, const std::string& marks,
+                             const ui::Translator& translator);
 
 class Announcements {
   public:

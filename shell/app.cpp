@@ -385,4 +385,10 @@ void App::pointer_up(float x, float y) {
     if (target && hit(x, y) == target) press(*target);
 }
 
+void App::pointer_cancel() {
+    pressed_ = nullptr;
+    drag_target_ = nullptr;
+    dragging_ = false;
+}
+
 }  // namespace shell

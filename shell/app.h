@@ -56,6 +56,8 @@ class App {
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
+    // The pointer that went down presses nothing (a pinch began); a scroll stays where it is.
+    void pointer_cancel();
     ui::Control* hit(float x, float y);
 
     void change_screen(const std::string& name) { screens_.request(name); }

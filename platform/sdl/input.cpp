@@ -1,5 +1,6 @@
 #include "platform/sdl/input.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/utf8_text.h"
@@ -91,14 +92,42 @@ void Input::up(ui::Vec2 at) {
     sink_.pointer_up(at.x, at.y);
 }
 
-bool Input::handle(const SDL_Event& e) {
+void Input::finger_down(const SDL_TouchFingerEvent& f, bool may_start) {
+    if (std::find(fingers_.begin(), fingers_.end(), f.fingerId) == fingers_.end())
+        fingers_.push_back(f.fingerId);
+    if (fingers_.size() > 1) {
+        // A second finger makes a pinch of the first finger's touch, never a press.
+        pinched_ = true;
+        if (by_finger_ && held_) {
+            held_ = false;
+            sink_.pointer_cancel();
+        }
+        by_finger_ = false;
+        return;
+    }
+    if (held_ || pinched_ || !may_start) return;
+    by_finger_ = true;
+    finger_ = f.fingerId;
+    down(finger_at(f));
+}
+
+void Input::finger_up(const SDL_TouchFingerEvent& f) {
+    fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), f.fingerId), fingers_.end());
+    if (fingers_.empty()) pinched_ = false;
+    if (by_finger_ && f.fingerId == finger_) {
+        up(finger_at(f));
+        by_finger_ = false;
+    }
+}
+
+bool Input::handle(const SDL_Event& e, bool may_start) {
     switch (e.type) {
         case SDL_QUIT:
             return false;
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as mouse events; the finger events speak for them.
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                !held_) {
+            if (may_start && e.button.which != SDL_TOUCH_MOUSEID &&
+                e.button.button == SDL_BUTTON_LEFT && !held_) {
                 by_finger_ = false;
                 down(renderer_.to_canvas(static_cast<float>(e.button.x),
                                          static_cast<float>(e.button.y)));
@@ -116,25 +145,19 @@ bool Input::handle(const SDL_Event& e) {
                                        static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN:
-            if (!held_) {
-                by_finger_ = true;
-                finger_ = e.tfinger.fingerId;
-                down(finger_at(e.tfinger));
-            }
+            finger_down(e.tfinger, may_start);
             break;
         case SDL_FINGERMOTION:
             if (by_finger_ && e.tfinger.fingerId == finger_) move(finger_at(e.tfinger));
             break;
         case SDL_FINGERUP:
-            if (by_finger_ && e.tfinger.fingerId == finger_) {
-                up(finger_at(e.tfinger));
-                by_finger_ = false;
-            }
+            finger_up(e.tfinger);
             break;
         case SDL_TEXTINPUT:
-            sink_.text(e.text.text);
+            if (may_start) sink_.text(e.text.text);
             break;
         case SDL_KEYDOWN:
+            if (!may_start) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE)
                 sink_.key("Backspace");
             else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)))
@@ -146,6 +169,11 @@ bool Input::handle(const SDL_Event& e) {
                 sink_.key(name);
             break;
         case SDL_WINDOWEVENT:
+            // A window that loses its input may never hear of the fingers lifting.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                fingers_.clear();
+                pinched_ = false;
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED ||

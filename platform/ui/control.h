@@ -147,6 +147,9 @@ class Control {
     std::string text;
     bool translate = true;  // text is looked up in the translation table when shown
     TextArgs text_args;     // the named values the translated text is filled with
+    // What a screen reader hears instead of the text, where the text is made to be seen (marks
+    // standing for words); empty: the text.
+    std::string spoken;
     std::shared_ptr<Font> font;
     std::string image;  // "assets/pics/x.webp" or "pg.zip:100.webp"; "" = none
     bool image_keep_aspect = true;

@@ -138,6 +138,56 @@ Module.preRun.push(function () {
     document.addEventListener(type, unlock, { capture: true, passive: true });
 })();
 
+// Fingers on the page. SDL cancels the browser's default of every touch it hears, the
+// pinch-zoom too, so a finger that comes while another is down is kept from the canvas; the
+// game hears of it from here instead, queued among SDL's own events, and the first finger's
+// press becomes no press. `pinched` holds from such a finger until the next touch that begins
+// alone, so an element's tap that ends a pinch presses nothing either.
+Module.quizTouches = {
+  down: 0,
+  pinched: false,
+  freeAt: 0,
+  kept: new Set(),
+  // A press now would be the end of a pinch: fingers are still down, or they just lifted.
+  inPinch() {
+    return this.pinched && (this.down > 0 || performance.now() - this.freeAt < 600);
+  },
+};
+(function () {
+  const t = Module.quizTouches;
+  const tell = (down, touch) => {
+    if (!Module._quiz_page_finger || !Module.canvas) return;
+    const r = Module.canvas.getBoundingClientRect();
+    Module._quiz_page_finger(down ? 1 : 0, touch.identifier,
+      (touch.clientX - r.left) / Math.max(1, r.width), (touch.clientY - r.top) / Math.max(1, r.height));
+  };
+  window.addEventListener('touchstart', (e) => {
+    t.down = e.touches.length;
+    if (e.touches.length === e.changedTouches.length) t.pinched = false;
+    if (e.touches.length < 2) return;
+    t.pinched = true;
+    // While a finger is on the text field's input, the game hears of no other (see below).
+    const field = Module.quizTextField && Module.quizTextField.fingers > 0;
+    for (const touch of e.changedTouches) {
+      if (field || t.kept.has(touch.identifier)) continue;
+      t.kept.add(touch.identifier);
+      tell(true, touch);
+    }
+    e.stopPropagation();
+  }, { capture: true });
+  window.addEventListener('touchmove', (e) => {
+    if (e.touches.length > 1) e.stopPropagation();
+  }, { capture: true });
+  for (const type of ['touchend', 'touchcancel']) {
+    window.addEventListener(type, (e) => {
+      t.down = e.touches.length;
+      if (t.down === 0) t.freeAt = performance.now();
+      for (const touch of e.changedTouches)
+        if (t.kept.delete(touch.identifier)) tell(false, touch);
+    }, { capture: true });
+  }
+})();
+
 // The connection probe on fetch. A cross-origin address answers an opaque (no-cors)
 // response, which is enough to learn it is reachable; a network failure is a connect
 // failure (2); a time-out is Other (12), which gives no event.
@@ -323,19 +373,18 @@ Module.quizTextField = {
         el.setSelectionRange(el.value.length, el.value.length);
     };
     el.addEventListener('focus', () => setTimeout(toEnd));
-    // Only the first finger presses, here as on the canvas: a finger that comes while
-    // another is down elsewhere does not focus the input, and while one is on the input the
-    // game is not told of others.
+    // Only a finger alone presses, here as on the canvas: a finger that comes while another
+    // is down elsewhere does not focus the input, a pinch begun on it does not either, and
+    // while one is on the input the game is not told of others.
     this.fingers = 0;
     const count = (e) => { this.fingers = e.targetTouches.length; };
     el.addEventListener('touchstart', (e) => {
       if (e.touches.length > e.targetTouches.length) e.preventDefault();
       else count(e);
     }, { passive: false });
-    // The first finger's tap focuses the input inside its own touchend, a user gesture,
-    // even where the browser makes no click of it (another finger came meanwhile).
+    // The tap focuses the input inside its own touchend, a user gesture.
     el.addEventListener('touchend', (e) => {
-      const first = this.fingers > 0;
+      const first = this.fingers > 0 && !Module.quizTouches.pinched;
       count(e);
       const t = e.changedTouches[0];
       const r = el.getBoundingClientRect();
@@ -347,9 +396,9 @@ Module.quizTextField = {
     for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
       window.addEventListener(type, (e) => {
         if (this.fingers === 0 || e.target === el) return;
-        // The game would have cancelled it too: no scroll, zoom or menu from it.
+        // No scroll or menu from it; a second finger may still pinch-zoom the page.
         e.stopPropagation();
-        if (e.cancelable) e.preventDefault();
+        if (e.cancelable && e.touches.length < 2) e.preventDefault();
       }, { capture: true, passive: false });
     }
     el.addEventListener('click', toEnd);

@@ -60,6 +60,8 @@ Module.quizMirror = {
         if (e.disabled) el.setAttribute("aria-disabled", "true");
         el.addEventListener("click", (ev) => {
           ev.preventDefault();
+          // Fingers that pinch-zoom the page press nothing, here as on the canvas.
+          if (Module.quizTouches && Module.quizTouches.inPinch()) return;
           Module._quiz_mirror_press(e.id);
         });
         // The game presses on Enter and Space itself; the button's own click would be a second.

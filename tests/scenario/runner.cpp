@@ -36,6 +36,10 @@ bool split_words(const std::string& line, std::vector<std::string>& words) {
                 char d = line[i++];
                 if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
                     w += line[i++];
+                } else if (d == '\\' && i < line.size() && line[i] == 'n') {
+                    // A text of two lines, as a label shows it.
+                    w += '\n';
+                    ++i;
                 } else if (d == '"') {
                     closed = true;
                     break;
@@ -760,7 +764,10 @@ class Runner {
         out_ << std::string(static_cast<size_t>(depth) * 2, ' ') << c.name << " ["
              << ui::kind_name(c.kind) << "]" << (c.visible ? "" : " hidden")
              << (c.disabled ? " disabled" : "") << (c.focus_ring ? " ring" : "");
-        std::string t = app_->shown_text(c);
+        // One line per control, as the end-to-end scripts read it: a new line shows as \n.
+        std::string t;
+        for (char ch : app_->shown_text(c))
+            t += ch == '\n' ? std::string("\\n") : std::string(1, ch);
         if (!t.empty()) out_ << " \"" << t << "\"";
         if (!c.image.empty()) out_ << " image=" << c.image;
         // Where the layout put it, in canvas units: for aiming real clicks in end-to-end runs.

@@ -17,7 +17,7 @@ NAMED_BY = {
     "coin": ["transfer.coins_spent", "menu.reset_text"],
     "hint": ["transfer.hints_added"],
     "level": ["levels.title", "level.title", "player.back", "stats.levels"],
-    "daily": ["stats.dailies", "transfer.dailies_added"],
+    "daily": ["stats.dailies", "transfer.dailies_added", "say.share_line"],
     "streak": ["daily.streak", "stats.streak", "stats.best"],
     "pass": ["modes.pass"],
     "guess": ["stats.guessed", "menu.info"],

@@ -78,6 +78,84 @@ TEST_F(Heard, AQuestionAWrongBoardASolveAndARefusedHintEachOnce) {
     }
 }
 
+// Every language's question line is filled but for the country, which the page names in its
+// own language; a field a translation spells differently would be heard as written.
+TEST_F(Heard, TheQuestionLeavesOnlyTheCountryForThePageInEveryLanguage) {
+    auto& save = app.save_system();
+    save.set_player_field(10, "NAME", "LIONEL");
+    save.set_player_field(10, "SURNAME", "MESSI");
+    for (const std::string& code : app.translator().offered()) {
+        SCOPED_TRACE(code);
+        app.translator().set_locale(code);
+        for (const char* iso : {"AR", ""}) {
+            save.set_player_field(10, "ISO", iso);
+            open(10);
+            std::vector<std::string> heard = take();
+            ASSERT_EQ(heard.size(), 1u);
+            const std::string& line = heard[0];
+            std::string rest = line;
+            if (*iso) {
+                size_t at = rest.find("{country}");
+                ASSERT_NE(at, std::string::npos) << line;
+                rest.erase(at, 9);
+            }
+            EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << line;
+            EXPECT_NE(line.find("LIONEL"), std::string::npos) << line;
+            EXPECT_NE(line.find('5'), std::string::npos) << line;
+        }
+    }
+}
+
+// The share line as a reader hears it: the daily's number as the line writes it, never a
+// count in the language's marks, and each answer in words in order.
+TEST(ShareLineWords, TheNumberAndEachAnswerInTheLanguagePlayed) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Translator& tr = app.translator();
+    struct Case {
+        const char* language;
+        int64_t number;
+        const char* marks;
+        const char* heard;
+    } cases[] = {
+        {"en", 60, "SMSSM",
+         "Surname Quiz, daily number 60. 3 of 5: right, wrong, right, right, wrong"},
+        {"en", 1, "MMMMM",
+         "Surname Quiz, daily number 1. 0 of 5: wrong, wrong, wrong, wrong, wrong"},
+        {"en", 1234, "SSSSS",
+         "Surname Quiz, daily number 1234. 5 of 5: right, right, right, right, right"},
+        {"ru", 1234, "SMMMM",
+         "Угадай фамилию, задание дня номер 1234. 1 из 5: верно, неверно, неверно, неверно, "
+         "неверно"},
+        {"ru", 22, "SSMSS",
+         "Угадай фамилию, задание дня номер 22. 4 из 5: верно, верно, неверно, верно, верно"},
+        {"ar", 3, "MSMMS",
+         "مسابقة الألقاب، التحدي اليومي رقم 3. 2 من 5: خطأ، صحيح، خطأ، خطأ، صحيح"},
+        {"ja", 11, "SMMMS",
+         "名字クイズ、デイリー第11回。5 問中 2 問正解：正解、不正解、不正解、不正解、正解"},
+    };
+    for (const Case& c : cases) {
+        tr.set_locale(c.language);
+        const std::string heard = shell::share_line_words(c.number, c.marks, tr);
+        EXPECT_EQ(heard, c.heard) << c.language << " " << c.marks;
+        // Nothing of the line's emoji reaches the reader.
+        EXPECT_EQ(heard.find("\u2705"), std::string::npos);
+        EXPECT_EQ(heard.find("\u274C"), std::string::npos);
+    }
+}
+
+// A control with words of its own for a reader is named by them, not by what it shows.
+TEST(AccessibleName, SpokenWordsStandForTheShownText) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Control line(ui::Kind::Label, "ShareLine");
+    line.text = "Surname Quiz #60 2026-03-01: 3/5";
+    line.spoken = "Surname Quiz, daily number 60. 3 of 5: right, wrong, right, right, wrong";
+    EXPECT_EQ(shell::accessible_name(line, line.text, app.translator()), line.spoken);
+    line.spoken.clear();
+    EXPECT_EQ(shell::accessible_name(line, line.text, app.translator()), line.text);
+}
+
 TEST(AccessibleName, PictureButtonsSlotsAndLockedLevels) {
     headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
     game::Game app(hp.platform);
@@ -120,6 +198,28 @@ TEST_F(Heard, TheTimeAttacksLastTenSecondsOnceEach) {
     EXPECT_EQ(take(), (std::vector<std::string>{"9 seconds left"}));
     run(0.3);  // within the same second: said once
     EXPECT_TRUE(take().empty());
+}
+
+// The last seconds take the plural form the language's rule picks for their number.
+TEST(SecondsLeft, ThePluralFormOfTheNumber) {
+    headless::HeadlessPlatform hp(QUIZ_SOURCE_DIR);
+    game::Game app(hp.platform);
+    ui::Translator& tr = app.translator();
+    struct Case {
+        const char* language;
+        long long n;
+        const char* heard;
+    } cases[] = {
+        {"en", 1, "1 second left"},      {"en", 2, "2 seconds left"},
+        {"ru", 1, "осталась 1 секунда"}, {"ru", 3, "осталось 3 секунды"},
+        {"ru", 5, "осталось 5 секунд"},  {"ar", 1, "بقيت ثانية واحدة"},
+        {"ar", 2, "بقيت ثانيتان"},       {"ar", 7, "بقيت 7 ثوانٍ"},
+        {"fr", 1, "plus que 1 seconde"}, {"fr", 4, "plus que 4 secondes"},
+    };
+    for (const Case& c : cases) {
+        tr.set_locale(c.language);
+        EXPECT_EQ(tr.tr("say.seconds", {{"n", c.n}}), c.heard) << c.language << " " << c.n;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ TEST(SplitWords, QuotesAndEscapes) {
               "\x01"
               R"(a "b" \ c)");
     EXPECT_EQ(w[3], "\x01");
+    // A label's second line, and a backslash before an n that stays one.
+    w.clear();
+    ASSERT_TRUE(scenario::split_words(R"(text Name "two\nlines" "a\\n")", w));
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[2],
+              "\x01"
+              "two\nlines");
+    EXPECT_EQ(w[3],
+              "\x01"
+              "a\\n");
 }
 
 }  // namespace

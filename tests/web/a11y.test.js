@@ -173,8 +173,11 @@ test('a refused hint is heard with the balance', async () => {
   });
 });
 
-test('a daily finished through the copy, its results heard; Arabic sets the page language and direction', async () => {
-  await q.withBrowser(async (b) => {
+test('a daily finished through the copy, its results heard, its share line read in words while the clipboard gets the marks; Arabic sets the page language and direction', async () => {
+  const contextOptions = { permissions: ['clipboard-read', 'clipboard-write'] };
+  await q.withBrowser({ contextOptions }, async (b) => {
+    // No share sheet: Share puts the line on the clipboard.
+    await b.context.addInitScript('delete Navigator.prototype.share; delete navigator.share;');
     const page = await q.open(b.context, server.url);
     await activate(page, "LET'S PLAY");
     await q.waitScreen(page, 'MainMenu');
@@ -200,6 +203,18 @@ test('a daily finished through the copy, its results heard; Arabic sets the page
     const results = await heard(page, /^\d of 5: /, 20000);
     assert.equal(results, '3 of 5: right, wrong, right, wrong, right');
     await q.shot(page, 'a11y_daily_results');
+    // The line Share sends is on the screen; a reader hears it in words, no emoji's name.
+    const texts = await page.locator('#quiz-mirror p').allTextContents();
+    const said = texts.filter((t) => /daily number/.test(t));
+    assert.equal(said.length, 1, `one share line in ${JSON.stringify(texts)}`);
+    assert.match(said[0], /^Surname Quiz, daily number \d+\. 3 of 5: right, wrong, right, wrong, right$/);
+    const number = /daily number (\d+)/.exec(said[0])[1];
+    for (const t of await page.locator('#quiz-mirror').allTextContents())
+      assert.doesNotMatch(t, /[\u2705\u274C]/u, 'no emoji in the copy');
+    await q.tap(page, 'Share');
+    await q.until(page, async () => /\u274C/u.test(await navigator.clipboard.readText()), null, { timeout: 5000 });
+    const clip = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(clip, new RegExp(`^Surname Quiz #${number} \\d{4}-\\d{2}-\\d{2}: 3/5 \u2705\u274C\u2705\u274C\u2705 https?://\\S+$`, 'u'));
 
     await page.goto(server.url);
     await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });

@@ -186,10 +186,12 @@ test('a full-length code typed into the transfer field keeps the panel inside th
   }
 });
 
-test('two fingers with the text field: only the first finger presses', async () => {
+test('two fingers with the text field: a pinch presses nothing, a tap alone does', async () => {
   const cases = [
-    { first: 'ImportField', second: 'ImportButton', focused: true, pressed: false },
-    { first: 'ImportButton', second: 'ImportField', focused: false, pressed: true },
+    { first: 'ImportField', second: 'ImportButton', focused: false, pressed: false },
+    { first: 'ImportButton', second: 'ImportField', focused: false, pressed: false },
+    { first: 'ImportField', focused: true, pressed: false },
+    { first: 'ImportButton', focused: false, pressed: true },
   ];
   for (const c of cases) {
     const { b, page } = await menu();
@@ -200,18 +202,22 @@ test('two fingers with the text field: only the first finger presses', async () 
         const p = await q.toPage(page, x.x + x.w / 2, x.y + x.h / 2);
         return { x: p.x, y: p.y };
       };
-      const p1 = { ...(await at(c.first)), id: 1 }, p2 = { ...(await at(c.second)), id: 2 };
+      const p1 = { ...(await at(c.first)), id: 1 };
       const cdp = await b.context.newCDPSession(page);
       const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
       await touch('touchStart', [p1]);
       await frames(page);
-      await touch('touchStart', [p1, p2]);
-      await frames(page);
-      await touch('touchEnd', [p1]);
-      await frames(page);
+      if (c.second) {
+        // The second finger lifts first; the first then ends the pinch.
+        const p2 = { ...(await at(c.second)), id: 2 };
+        await touch('touchStart', [p1, p2]);
+        await frames(page);
+        await touch('touchEnd', [p1]);
+        await frames(page);
+      }
       await touch('touchEnd', []);
       await wait(300);
-      const why = `${c.first} first, then ${c.second}`;
+      const why = c.second ? `${c.first} first, then ${c.second}` : `${c.first} alone`;
       assert.equal((await fieldInput(page)).focused, c.focused, `${why}: the input focused`);
       // An import of the empty field says why it cannot: the sign that ImportButton pressed.
       assert.equal(Boolean(await shown(page, 'ImportError')), c.pressed, `${why}: ImportButton pressed`);

@@ -407,7 +407,7 @@ test('a hidden tab draws nothing and sends a save that did not reach the storage
   });
 });
 
-test('two fingers at once: only the first finger presses', async () => {
+test('fingers on the canvas: a tap presses once, a second finger before the first lifts is a pinch that presses nothing', async () => {
   await q.withBrowser(async (b) => {
     const page = await q.atMenu(b.context, server.url);
     await openPlayer(page);
@@ -416,16 +416,47 @@ test('two fingers at once: only the first finger presses', async () => {
     const a = await q.toPage(page, one.x + one.w / 2, one.y + one.h / 2);
     const c = await q.toPage(page, two.x + two.w / 2, two.y + two.h / 2);
     const cdp = await b.context.newCDPSession(page);
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    // A touch event names the fingers down after it; the ones it leaves out lift.
+    const touch = async (type, points) => {
+      await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      await frames();
+    };
     const p1 = { x: a.x, y: a.y, id: 1 }, p2 = { x: c.x, y: c.y, id: 2 };
-    await touch('touchStart', [p1]);
-    await touch('touchStart', [p1, p2]);
-    await touch('touchEnd', [p1]);
-    await touch('touchEnd', []);
-    await wait(300);
-    const slots = (await q.describe(page)).controls.filter((x) => /^ButtonU\d+$/.test(x.name));
-    assert.deepEqual(slots.map((s) => s.text).filter((t) => t !== ''), [one.text],
-      'one letter placed, the first finger\'s');
+    const placed = async () => (await q.describe(page)).controls
+      .filter((x) => /^ButtonU\d+$/.test(x.name)).map((s) => s.text).filter((t) => t !== '');
+    const cases = [
+      { why: 'one finger taps', steps: [['touchStart', [p1]], ['touchEnd', []]], letters: [one.text] },
+      {
+        why: 'a second finger before the first lifts, the second lifts first',
+        steps: [['touchStart', [p1]], ['touchStart', [p1, p2]], ['touchEnd', [p1]], ['touchEnd', []]],
+        letters: [],
+      },
+      {
+        why: 'a second finger before the first lifts, the first lifts first',
+        steps: [['touchStart', [p1]], ['touchStart', [p1, p2]], ['touchEnd', [p2]], ['touchEnd', []]],
+        letters: [],
+      },
+      {
+        why: 'two fingers that land together',
+        steps: [['touchStart', [p1, p2]], ['touchEnd', []]],
+        letters: [],
+      },
+      {
+        why: 'a second finger after the first lifted is a tap of its own',
+        steps: [['touchStart', [p1]], ['touchEnd', []], ['touchStart', [p2]], ['touchEnd', []]],
+        letters: [one.text, two.text],
+      },
+    ];
+    for (const k of cases) {
+      for (const [type, points] of k.steps) await touch(type, points);
+      await wait(300);
+      assert.deepEqual(await placed(), k.letters, k.why);
+      // Back to an empty board for the next case.
+      for (let i = 0; i < k.letters.length; i++) await page.keyboard.press('Backspace');
+      await frames();
+      assert.deepEqual(await placed(), [], `${k.why}: the board emptied again`);
+    }
   });
 });
 
