@@ -15,6 +15,8 @@
 
 #include "platform/files/disk_files.h"
 #include "platform/headless/headless.h"
+#include "progress/record_parse.h"
+#include "progress/record_text.h"
 #include "progress/save_system.h"
 
 namespace {
@@ -245,6 +247,25 @@ void BM_LoadInAStart(benchmark::State& state) {
     }
 }
 
+// The whole record's text parsed into the record in memory, by each reader: simdjson, as the
+// desktop reads, and the JSON library alone, as the browser build does.
+void BM_ParseRecord(benchmark::State& state) {
+    auto reader = static_cast<progress::RecordReader>(state.range(0));
+    state.SetLabel(reader == progress::RecordReader::Library ? "library" : "simdjson");
+    std::string text = progress::record_text(catalogue_sized_record(3300));
+    json record = json::object();
+    progress::RecordParser parser(reader);
+    for (auto _ : state) {
+        if (!parser.parse_object_into(text, record)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(record);
+    }
+    set_bytes(state, text.size());
+}
+
+BENCHMARK(BM_ParseRecord)
+    ->Arg(static_cast<int>(progress::RecordReader::Library))
+    ->Arg(static_cast<int>(progress::RecordReader::Simdjson))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveVsAtomicFloor)->Arg(330)->Arg(3300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWriteFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordText)->Unit(benchmark::kMicrosecond);

@@ -1,16 +1,21 @@
 #include "progress/record_parse.h"
 
+#if QUIZ_RECORD_SIMDJSON
 #include <simdjson.h>
+#endif
 
 #include <algorithm>
+#include <optional>
 
 #include "progress/record_text.h"
 
 namespace progress {
 
+using nlohmann::json;
+
+#if QUIZ_RECORD_SIMDJSON
 namespace {
 
-using nlohmann::json;
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
@@ -111,10 +116,6 @@ void assign(json& target, element e) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // What the fast parser takes nests no deeper than a record may, so a load needs no scan of
 // its own before it. Its limit does not count an empty array or object innermost, so it is
 // set a level lower, and a text it refuses for depth is left to the scan and the library.
@@ -122,15 +123,27 @@ constexpr size_t kParserDepth = kMaxRecordDepth;
 constexpr size_t kFirstCapacity = 64 * 1024;
 
 }  // namespace
+#endif
 
 struct RecordParser::Buffers {
-    simdjson::dom::parser parser;
+    std::string member;  // one member's text as an object of its own, padded for the parser
+#if QUIZ_RECORD_SIMDJSON
+    explicit Buffers(RecordReader reader) {
+        if (reader != RecordReader::Simdjson) return;
+        parser.emplace();
+        depth_limited = parser->allocate(kFirstCapacity, kParserDepth) == simdjson::SUCCESS;
+    }
+    std::optional<simdjson::dom::parser> parser;
     // False when the buffers could not be had at the start: the parser then grows them
     // with its own depth limit, and the text is scanned before it is trusted.
-    bool depth_limited = parser.allocate(kFirstCapacity, kParserDepth) == simdjson::SUCCESS;
-    std::string member;  // one member's text as an object of its own, padded for the parser
+    bool depth_limited = false;
 
-    bool limited() const { return depth_limited && parser.max_depth() == kParserDepth; }
+    bool limited() const {
+        return depth_limited && parser->max_depth() == kParserDepth;
+    }
+#else
+    explicit Buffers(RecordReader) {}
+#endif
 };
 
 namespace {
@@ -172,21 +185,59 @@ size_t value_end(std::string_view t, size_t at) {
 
 }  // namespace
 
-RecordParser::RecordParser() : buffers_(std::make_unique<Buffers>()) {}
+RecordParser::RecordParser(RecordReader reader)
+    : reader_(reader), buffers_(std::make_unique<Buffers>(reader)) {}
 RecordParser::~RecordParser() = default;
 
 json RecordParser::parse(std::string_view text) {
+#if QUIZ_RECORD_SIMDJSON
     element root;
-    if (buffers_->parser.parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS)
+    if (reader_ == RecordReader::Simdjson &&
+        buffers_->parser->parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS)
         return to_json(root);
+#endif
     // What the fast parser refuses (numbers beyond 64 bits, a byte-order mark, ...) the
     // library may still read; its answer stands.
     return json::parse(text, nullptr, false);
 }
 
+bool RecordParser::parse_member(std::string_view key, std::string_view member, json& value) {
+    std::string& buffer = buffers_->member;
+    buffer.assign(1, '{');
+    buffer.append(member);
+    buffer += '}';
+#if QUIZ_RECORD_SIMDJSON
+    if (reader_ == RecordReader::Simdjson) {
+        size_t size = buffer.size();
+        buffer.append(simdjson::SIMDJSON_PADDING, ' ');
+        element root;
+        if (buffers_->parser->parse(buffer.data(), size, false).get(root) != simdjson::SUCCESS ||
+            !buffers_->limited() || root.type() != element_type::OBJECT)
+            return false;
+        simdjson::dom::object object = root.get_object().value_unsafe();
+        if (object.size() != 1) return false;
+        simdjson::dom::key_value_pair only = *object.begin();
+        if (only.key != key) return false;
+        value = to_json(only.value);
+        return true;
+    }
+#endif
+    // The library's parser recurses: a member too deep is left to the whole text's scan.
+    if (nests_deeper_than(buffer, kMaxRecordDepth)) return false;
+    json object = json::parse(buffer, nullptr, false);
+    if (!object.is_object() || object.size() != 1) return false;
+    auto only = object.begin();
+    if (only.key() != key) return false;
+    value = std::move(only.value());
+    return true;
+}
+
 bool RecordParser::parse_changes_into(std::string_view text, json& record, KnownRecord& known) {
     const RecordTextCache& cache = *known.texts;
-    if (!record.is_object() || !buffers_->limited()) return false;
+    if (!record.is_object()) return false;
+#if QUIZ_RECORD_SIMDJSON
+    if (reader_ == RecordReader::Simdjson && !buffers_->limited()) return false;
+#endif
     auto& members = record.get_ref<json::object_t&>();
     size_t count = cache.member_count();
     if (members.size() != count) return false;
@@ -257,24 +308,9 @@ bool RecordParser::parse_changes_into(std::string_view text, json& record, Known
 
     // Every changed member is read before the record is touched, so a text the parser
     // refuses leaves it as it was for the full parse to judge.
-    std::vector<json> values;
-    values.reserve(changes.size());
-    std::string& buffer = buffers_->member;
-    for (const Change& change : changes) {
-        buffer.assign(1, '{');
-        buffer.append(change.text);
-        buffer += '}';
-        size_t size = buffer.size();
-        buffer.append(simdjson::SIMDJSON_PADDING, ' ');
-        element root;
-        if (buffers_->parser.parse(buffer.data(), size, false).get(root) != simdjson::SUCCESS ||
-            !buffers_->limited() || root.type() != element_type::OBJECT)
-            return false;
-        simdjson::dom::object object = root.get_object().value_unsafe();
-        if (object.size() != 1) return false;
-        simdjson::dom::key_value_pair only = *object.begin();
-        if (only.key != change.key) return false;
-        values.push_back(to_json(only.value));
+    std::vector<json> values(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!parse_member(changes[i].key, changes[i].text, values[i])) return false;
     }
 
     known.changed.reserve(changes.size() + erased.size());
@@ -304,27 +340,45 @@ bool RecordParser::parse_object_into(std::string_view text, json& record, KnownR
         if (known->texts && known->texts->current() && parse_changes_into(text, record, *known))
             return true;
     }
-    element root;
-    simdjson::error_code error = buffers_->parser.parse(text.data(), text.size(), true).get(root);
-    bool limited = buffers_->limited();
-    auto take = [&] {
-        if (root.type() != element_type::OBJECT) return false;
-        assign(record, root);
-        if (known) known->exact = true;
+    return parse_whole_into(text, record, known);
+}
+
+bool RecordParser::parse_whole_into(std::string_view text, json& record, KnownRecord* known) {
+#if QUIZ_RECORD_SIMDJSON
+    if (reader_ == RecordReader::Simdjson) {
+        element root;
+        simdjson::error_code error =
+            buffers_->parser->parse(text.data(), text.size(), true).get(root);
+        bool limited = buffers_->limited();
+        auto take = [&] {
+            if (root.type() != element_type::OBJECT) return false;
+            assign(record, root);
+            if (known) known->exact = true;
+            return true;
+        };
+        if (error == simdjson::SUCCESS && limited) return take();
+        // The library's parser recurses, and so does copying a tree no limit kept shallow.
+        if (nests_deeper_than(text, kMaxRecordDepth)) return false;
+        if (error == simdjson::SUCCESS) return take();
+        json value = json::parse(text, nullptr, false);
+        if (!value.is_object()) return false;
+        record = std::move(value);
         return true;
-    };
-    if (error == simdjson::SUCCESS && limited) return take();
-    // The library's parser recurses, and so does copying a tree no limit kept shallow.
+    }
+#endif
+    // The library's parser recurses.
     if (nests_deeper_than(text, kMaxRecordDepth)) return false;
-    if (error == simdjson::SUCCESS) return take();
     json value = json::parse(text, nullptr, false);
     if (!value.is_object()) return false;
     record = std::move(value);
+    // The library is the only parser of this reader: what it made of the text is what a
+    // load of the record's own text gives again.
+    if (known) known->exact = true;
     return true;
 }
 
 void RecordParser::release() {
-    buffers_ = std::make_unique<Buffers>();
+    buffers_ = std::make_unique<Buffers>(reader_);
 }
 
 }  // namespace progress

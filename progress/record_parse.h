@@ -1,6 +1,7 @@
 #pragma once
 // Reading a save record's JSON text: a fast parser for the text the game writes, with the
-// JSON library's own parser as the judge of anything the fast one refuses.
+// JSON library's own parser as the judge of anything the fast one refuses. The browser build
+// has only the library's: one JSON parser less to download.
 
 #include <memory>
 #include <set>
@@ -13,6 +14,22 @@
 namespace progress {
 
 class RecordTextCache;
+
+// Which parser reads the text. The desktop reads with simdjson, whose loads of a big record
+// are the quicker; where it is not linked (QUIZ_RECORD_SIMDJSON unset) only the JSON
+// library's is there. Both give the same records.
+enum class RecordReader {
+    Library,
+#if QUIZ_RECORD_SIMDJSON
+    Simdjson,
+#endif
+};
+
+#if QUIZ_RECORD_SIMDJSON
+inline constexpr RecordReader kDefaultRecordReader = RecordReader::Simdjson;
+#else
+inline constexpr RecordReader kDefaultRecordReader = RecordReader::Library;
+#endif
 
 // What a load may keep of the record in memory. The caller vouches that the record is exactly
 // what this parser made of the cache's member texts, bar the members listed as unparsed.
@@ -40,7 +57,7 @@ struct KnownRecord {
 
 class RecordParser {
   public:
-    RecordParser();
+    explicit RecordParser(RecordReader reader = kDefaultRecordReader);
     ~RecordParser();
     RecordParser(const RecordParser&) = delete;
     RecordParser& operator=(const RecordParser&) = delete;
@@ -61,9 +78,15 @@ class RecordParser {
 
   private:
     struct Buffers;
+    // A changed member's text, "key":value, read into `value`; false when the parser does
+    // not take it as that one member.
+    bool parse_member(std::string_view key, std::string_view member, nlohmann::json& value);
+    // The whole-text path of parse_object_into.
+    bool parse_whole_into(std::string_view text, nlohmann::json& record, KnownRecord* known);
     // The hot path of parse_object_into; false, with the record untouched, when the text is
     // not one it takes.
     bool parse_changes_into(std::string_view text, nlohmann::json& record, KnownRecord& known);
+    RecordReader reader_;
     std::unique_ptr<Buffers> buffers_;
 };
 

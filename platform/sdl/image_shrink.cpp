@@ -120,4 +120,22 @@ SDL_Surface* shrink_nearest(SDL_Surface* s, int w, int h) {
     return out;
 }
 
+SDL_Surface* padded_rgb24(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGB24) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_BGR888);
+    if (!out) return nullptr;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        const auto* from = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < s->w; ++x, from += 3)
+            to[x] = 0xff000000u | Uint32(from[2]) << 16 | Uint32(from[1]) << 8 | from[0];
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return out;
+}
+
 }  // namespace platform

@@ -13,5 +13,10 @@ SDL_Surface* shrink_linear(SDL_Surface* s, int w, int h);
 SDL_Surface* shrink_linear_sampled(SDL_Surface* s, int w, int h);
 // Pixel art keeps its hard edges: every pixel taken from the nearest one.
 SDL_Surface* shrink_nearest(SDL_Surface* s, int w, int h);
+// The pixels of an RGB24 surface (an opaque WebP as SDL_image decodes it) padded to
+// XBGR8888, which a GLES2 renderer takes as it is; nullptr for any other format. Without it
+// SDL converts the picture as it becomes a texture, pixel by pixel through its generic blit
+// where its specialised blitters are not built.
+SDL_Surface* padded_rgb24(SDL_Surface* s);
 
 }  // namespace platform

@@ -158,6 +158,12 @@ SDL_Surface* decode(const std::string& bytes, const TextureCache::DrawnSize& dra
             return small;
         }
     }
+#ifdef __EMSCRIPTEN__
+    if (SDL_Surface* padded = padded_rgb24(own)) {
+        SDL_FreeSurface(own);
+        return padded;
+    }
+#endif
     return own;
 }
 

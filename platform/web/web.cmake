@@ -59,7 +59,8 @@ set_property(TARGET surname-quiz APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/finish_site.sh
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/index.html
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/sw.js
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/manifest.webmanifest)
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site/manifest.webmanifest
+  ${CMAKE_CURRENT_SOURCE_DIR}/tools/art/svg/icon.svg)
 
 # The page, the manifest, the service worker (named after this build) and compressed copies.
 add_custom_command(TARGET surname-quiz POST_BUILD

@@ -70,21 +70,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-flto)
 add_link_options(-flto)
 
-# simdjson for the record's fast parse, built apart (tools/web/build_simdjson.sh).
-execute_process(
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/build_simdjson.sh
-  OUTPUT_VARIABLE QUIZ_WEB_SIMDJSON_OUT
-  RESULT_VARIABLE QUIZ_WEB_SIMDJSON_RESULT)
-if(NOT QUIZ_WEB_SIMDJSON_RESULT EQUAL 0)
-  message(FATAL_ERROR "tools/web/build_simdjson.sh failed")
-endif()
-string(STRIP "${QUIZ_WEB_SIMDJSON_OUT}" QUIZ_WEB_SIMDJSON_OUT)
-string(REGEX REPLACE ".*\n" "" QUIZ_WEB_SIMDJSON "${QUIZ_WEB_SIMDJSON_OUT}")
-add_library(simdjson_web INTERFACE)
-target_include_directories(simdjson_web SYSTEM INTERFACE ${QUIZ_WEB_SIMDJSON}/include)
-target_link_libraries(simdjson_web INTERFACE ${QUIZ_WEB_SIMDJSON}/lib/libsimdjson.a)
-add_library(simdjson::simdjson ALIAS simdjson_web)
-
 # No wasm threads (they would need a cross-origin isolated page): platform/worker.h runs its
 # work inline here, and nothing may pass -pthread.
 add_library(quiz_no_threads INTERFACE)

@@ -51,6 +51,40 @@ TEST(ImageShrink, HalfSizeGivesTheSameBytesAsTheSampledBlend) {
     }
 }
 
+// An opaque picture padded to 32 bits holds the pixels SDL's own conversion gives, whatever
+// the width (an RGB24 row is padded to 4 bytes); other formats are left to SDL.
+TEST(ImageShrink, PaddedRgb24HoldsTheSamePixelsAsSdlsConversion) {
+    std::mt19937 rng(5);
+    const SDL_Point sizes[] = {{1, 1}, {3, 2}, {17, 9}, {135, 240}};
+    for (SDL_Point size : sizes) {
+        SDL_Surface* s = random_surface(SDL_PIXELFORMAT_RGB24, size.x, size.y, rng);
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* padded = platform::padded_rgb24(s);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGR888, 0);
+        ASSERT_NE(padded, nullptr);
+        ASSERT_NE(converted, nullptr);
+        EXPECT_EQ(padded->format->format, SDL_PIXELFORMAT_BGR888);
+        int differing = 0;
+        for (int y = 0; y < size.y; ++y) {
+            auto* a = static_cast<const Uint32*>(padded->pixels) + y * padded->pitch / 4;
+            auto* b = static_cast<const Uint32*>(converted->pixels) + y * converted->pitch / 4;
+            for (int x = 0; x < size.x; ++x)
+                differing += (a[x] & 0xffffff) != (b[x] & 0xffffff);
+        }
+        EXPECT_EQ(differing, 0) << size.x << "x" << size.y;
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(padded);
+        SDL_FreeSurface(s);
+    }
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGR24,
+                          SDL_PIXELFORMAT_RGB888}) {
+        SDL_Surface* s = random_surface(format, 4, 4, rng);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(platform::padded_rgb24(s), nullptr) << SDL_GetPixelFormatName(format);
+        SDL_FreeSurface(s);
+    }
+}
+
 }  // namespace
 
 #endif  // QUIZ_TESTS_WITH_SDL

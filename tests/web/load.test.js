@@ -67,8 +67,8 @@ test('a first visit: the first frame from the preloaded set alone, then each fil
       const first = await page.evaluate(() => performance.getEntriesByType('resource')
         .filter((r) => r.startTime < Module.quizFirstFrameAt).map((r) => new URL(r.name).pathname));
       for (const p of first)
-        assert.ok(['/', '/quiz.js', '/quiz.wasm', '/quiz.data', '/icon-192.png', '/manifest.webmanifest',
-          '/favicon.ico'].includes(p), `${p} came before the first frame`);
+        assert.ok(['/', '/quiz.js', '/quiz.wasm', '/quiz.data', '/icon.svg', '/favicon.ico'].includes(p),
+          `${p} came before the first frame`);
       await q.tap(page, 'Ok');
       await q.waitScreen(page, 'MainMenu');
       await q.tap(page, 'Play');

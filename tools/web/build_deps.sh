@@ -160,8 +160,10 @@ build_harfbuzz() {
 }
 
 build_sdl2() {
-  # Without the subsystems the game never opens (joysticks, haptics, sensors, power).
-  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+  # Without the subsystems the game never opens (joysticks, haptics, sensors, power), and
+  # lean (SDL_LEAN_AND_MEAN): no software renderer, YUV, RLE or specialised blitters, which
+  # the game's WebGL renderer never calls; a blit between formats takes SDL's generic one.
+  CFLAGS="$CFLAGS -DSDL_LEAN_AND_MEAN=1" cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
     -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
 }
 

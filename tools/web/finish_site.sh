@@ -7,9 +7,14 @@ set -euo pipefail
 repo=$1 site=$2
 web="$repo/platform/web/site"
 cp "$web/index.html" "$web/manifest.webmanifest" "$site/"
+# The page shows the icon's drawing itself; the manifest's PNGs are packed losslessly again
+# by zopflipng (192: 30,330 to 26,631 bytes; 512: 112,507 to 100,044).
+cp "$repo/tools/art/svg/icon.svg" "$site/"
 for size in 192 512; do
   if [[ ! -f "$site/icon-$size.png" || "$repo/assets/icon.png" -nt "$site/icon-$size.png" ]]; then
-    convert "$repo/assets/icon.png" -resize "${size}x${size}" "$site/icon-$size.png"
+    convert "$repo/assets/icon.png" -resize "${size}x${size}" "$site/icon-$size.tmp.png"
+    zopflipng -y "$site/icon-$size.tmp.png" "$site/icon-$size.png" >/dev/null
+    rm "$site/icon-$size.tmp.png"
   fi
 done
 # Binaryen's size pass over what emcc linked at -O2: smaller both raw and compressed (a link
@@ -37,5 +42,6 @@ compress() {
   done
 }
 compress "$site"/quiz.js "$site"/quiz.wasm "$site"/quiz.data "$site"/index.html "$site"/sw.js \
+  "$site"/icon.svg \
   "$site"/terms.html "$site"/terms.*.html \
   "$site"/lazy/files.txt "$site"/lazy/fonts/*.ttf "$site"/lazy/sounds/*.wav

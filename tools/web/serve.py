@@ -27,6 +27,7 @@ TYPES = {
     ".json": "application/json",
     ".txt": "text/plain; charset=utf-8",
     ".png": "image/png",
+    ".svg": "image/svg+xml",
     ".webp": "image/webp",
     ".wav": "audio/wav",
     ".ttf": "font/ttf",

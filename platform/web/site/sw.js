@@ -8,11 +8,11 @@
 const BUILD = '@BUILD@';
 const CACHE = 'surname-quiz-' + BUILD;
 // What a start needs, all of it fetched by the page before: kept at install.
-const CORE = ['./', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest', 'icon-192.png',
+const CORE = ['./', 'quiz.js', 'quiz.wasm', 'quiz.data', 'manifest.webmanifest', 'icon.svg',
   'lazy/files.txt'];
 // Not needed to start: kept with the rest, in idle time.
 // (The terms pages, every language's, are named by tools/web/finish_site.sh.)
-const EXTRA = ['icon-512.png', '@PAGES@'];
+const EXTRA = ['icon-192.png', 'icon-512.png', '@PAGES@'];
 
 // One fetch per file at a time: a page's request for a file the worker is already fetching
 // waits for that fetch instead of starting another.
