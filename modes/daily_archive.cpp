@@ -1,6 +1,7 @@
 #include "modes/daily_archive.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -38,13 +39,18 @@ void fill_archive(ui::Screen& screen, const ui::Theme& theme, const ui::Translat
                   const std::function<void(progress::Day)>& picked) {
     ui::Control& grid = screen.get("ArchiveGrid");
     grid.clear_children();
+    // The week's heads stand above a scrolling grid of dates, where a layout has a row for them.
+    ui::Control* heads = screen.find("ArchiveHeads");
+    if (heads) heads->clear_children();
+    // Opened at its end, where today is; the layout stops the scroll at the last row.
+    grid.scroll = std::numeric_limits<float>::max();
     progress::DateWindow window = progress::archive_window(today);
     ui::Control& range = screen.get("ArchiveRange");
     range.translate = false;
     range.text = window.first <= window.last
                      ? progress::date_text(window.first) + " – " + progress::date_text(window.last)
                      : "";
-    std::vector<Cell> cells;
+    std::vector<Cell> cells, head_cells;
     // The week's heads, as the language writes its days short.
     nlohmann::json head = template_of(screen, "archive_head");
     std::istringstream days(translator.tr("daily.weekdays"));
@@ -54,7 +60,7 @@ void fill_archive(ui::Screen& screen, const ui::Theme& theme, const ui::Translat
         nlohmann::json node = head;
         node["name"] = "ArchiveHead" + std::to_string(i);
         node["text"] = word;
-        cells.push_back({node, std::nullopt});
+        (heads ? head_cells : cells).push_back({node, std::nullopt});
     }
     nlohmann::json blank = {{"type", "Control"},
                             {"min_size", head.value("min_size", nlohmann::json::array({0, 0}))}};
@@ -85,10 +91,16 @@ void fill_archive(ui::Screen& screen, const ui::Theme& theme, const ui::Translat
             add_blank();
     }
     // A right-to-left language reads each week from the right.
-    if (translator.right_to_left())
+    if (translator.right_to_left()) {
         for (size_t row = 0; row + 7 <= cells.size(); row += 7)
             std::reverse(cells.begin() + static_cast<long>(row),
                          cells.begin() + static_cast<long>(row + 7));
+        std::reverse(head_cells.begin(), head_cells.end());
+    }
+    for (Cell& cell : head_cells) {
+        cell.node["translate"] = false;
+        heads->add(ui::build_control(cell.node, theme));
+    }
     for (Cell& cell : cells) {
         cell.node["translate"] = false;
         ui::Control& made = grid.add(ui::build_control(cell.node, theme));

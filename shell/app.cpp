@@ -325,6 +325,8 @@ void App::keep_ring_reachable() {
                         : std::min(ring_index_, order.size() - 1);
         order[at]->focus_ring = true;
         ring_index_ = at;
+        ui::scroll_into_view(*order[at]);
+        layout_now();
     }
     // Compared by address only, never followed: what is gone is simply not found again.
     ring_order_ = std::move(order);

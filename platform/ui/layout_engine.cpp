@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -136,12 +137,13 @@ class Pass {
             case Kind::ScrollGrid: {
                 auto [cell, n] = cell_size(c);
                 int cols = std::max(1, std::min(c.columns, n));
-                int rows = n == 0 ? 0 : (n + c.columns - 1) / c.columns;
                 if (n > 0) {
                     content.x = static_cast<float>(cols) * cell.x +
                                 static_cast<float>(cols - 1) * c.separation;
-                    content.y = static_cast<float>(rows) * cell.y +
-                                static_cast<float>(rows - 1) * c.separation;
+                    std::vector<float> rows = row_heights(c);
+                    for (float h : rows)
+                        content.y += h;
+                    content.y += static_cast<float>(rows.size() - 1) * c.separation;
                 }
                 c.content_size = content;
                 if (c.kind == Kind::ScrollGrid) content.y = 0;  // the viewport scrolls instead
@@ -188,6 +190,20 @@ class Pass {
             default:
                 return 0;
         }
+    }
+
+    // Each row as tall as its tallest cell: a row of day names need not be as tall as the
+    // dates under it.
+    std::vector<float> row_heights(Control& c) {
+        std::vector<float> rows;
+        int i = 0, columns = std::max(1, c.columns);
+        for (auto& k : c.children()) {
+            if (!in_flow(*k)) continue;
+            if (i % columns == 0) rows.push_back(0);
+            rows.back() = std::max(rows.back(), min(*k).y);
+            ++i;
+        }
+        return rows;
     }
 
     std::pair<Vec2, int> cell_size(Control& c) {
@@ -283,15 +299,17 @@ class Pass {
             c.align == Align::Center
                 ? static_cast<float>(cols - (n - last_row_start)) * (cell.x + c.separation) / 2
                 : 0;
+        std::vector<float> rows = row_heights(c);
         int i = 0;
+        float cy = y0;
         for (auto& k : c.children()) {
             if (!in_flow(*k)) continue;
             int col = i % c.columns, row = i / c.columns;
+            if (col == 0 && row > 0) cy += rows[row - 1] + c.separation;
             Vec2 s = min(*k);
             float cx = x0 + static_cast<float>(col) * (cell.x + c.separation) +
                        (i >= last_row_start ? last_row_shift : 0);
-            float cy = y0 + static_cast<float>(row) * (cell.y + c.separation);
-            arrange(*k, {cx + (cell.x - s.x) / 2, cy + (cell.y - s.y) / 2, s.x, s.y});
+            arrange(*k, {cx + (cell.x - s.x) / 2, cy + (rows[row] - s.y) / 2, s.x, s.y});
             ++i;
         }
     }

@@ -182,6 +182,10 @@ class Tour {
         for (int i = 0; i < 400 && press("PassDx"); ++i) {
         }
         snap("largest_time_results");
+        open("Daily");
+        snap("largest_daily_results");
+        press("Archive");
+        snap("largest_daily_archive");
         app_.options().set_text_size(shell::TextSize::Normal);
     }
 

@@ -180,6 +180,16 @@ TEST_F(Table, EveryScreenInEveryLanguageAtNormalAndLargestTextSize) {
                 open(screen);
                 inspect(at + screen);
             }
+            // The daily passed through to its results, its stats and its archive.
+            open("Daily");
+            for (int i = 0; i < 5; ++i)
+                press("Pass");
+            inspect(at + "Daily/Results");
+            for (const char* part : {"Stats", "Archive"}) {
+                if (press(part)) inspect(at + "Daily/" + part);
+                app.key("Escape");
+                run(0.2);
+            }
             // The results of a run, passed through to the end.
             for (const char* screen : {"10Player", "TimeAttack"}) {
                 open(screen);
