@@ -170,6 +170,26 @@ TEST(LayoutEngine, AShortBoxShrinksWhatMayShrinkKeepingItSquareAndWhatLiesOverIt
     }
 }
 
+TEST(LayoutEngine, AGridsRowIsAsTallAsItsTallestCell) {
+    ui::Theme theme;
+    // A row of short heads over two rows of taller cells, one of them taller still.
+    auto layout = ui::parse_layout(R"({"root": {"type": "Grid", "name": "G", "columns": 2,
+        "separation": 10, "children": [
+        {"name": "h0", "min_size": [100, 40]}, {"name": "h1", "min_size": [100, 40]},
+        {"name": "a", "min_size": [100, 100]}, {"name": "b", "min_size": [100, 140]},
+        {"name": "c", "min_size": [100, 100]}]}})",
+                                   theme);
+    FixedMeasurer m;
+    ui::Control& root = *layout.root;
+    EXPECT_FLOAT_EQ(ui::minimum_size(root, m, [](const ui::Control& c) { return c.text; }).y,
+                    40 + 140 + 100 + 2 * 10);
+    ui::layout(root, {0, 0, 1080, 1920}, m, [](const ui::Control& c) { return c.text; });
+    EXPECT_FLOAT_EQ(root.find("h1")->rect.y, 0);
+    EXPECT_FLOAT_EQ(root.find("a")->rect.y, 50 + 20);  // centred in its row of 140
+    EXPECT_FLOAT_EQ(root.find("b")->rect.y, 50);
+    EXPECT_FLOAT_EQ(root.find("c")->rect.y, 50 + 140 + 10);
+}
+
 TEST(LayoutEngine, AHiddenControlThatKeepsItsRoomMovesNothing) {
     ui::Theme theme;
     auto layout = ui::parse_layout(R"({"root": {"type": "VBox", "name": "V", "children": [
