@@ -11,6 +11,9 @@ namespace platform {
 
 namespace {
 
+// How long the game's fetches must have been quiet before the next level's portraits go.
+constexpr int kNextLevelQuietMs = 5000;
+
 // Fetches site/<url> into /<url> in the page (pre.js), which notes its arrival under path.
 void start_lazy_fetch(const std::string& path, bool low) {
     std::string url = WebAssets::url_of(path);
@@ -169,6 +172,11 @@ void WebAssets::expect_next_level(const std::string& path) const {
 }
 
 void WebAssets::idle() {
+    if (next_.empty()) return;
+    // Only once the game has fetched nothing for a few seconds, as the service worker waits
+    // too: a player who goes straight on gets what the taps ask for without the next level's
+    // ten on the same link.
+    if (EM_ASM_INT({ return Module.quizLazy.busy($0) ? 1 : 0; }, kNextLevelQuietMs)) return;
     for (auto& path : next_)
         prefetch(path);
     next_.clear();

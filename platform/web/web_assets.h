@@ -40,8 +40,8 @@ class WebAssets : public Assets {
     bool waiting() const;
     // True once after asked-for assets arrived: what was drawn without them is stale.
     bool take_arrivals();
-    // With nothing waited for: starts what is likely asked for next (the next level's
-    // portraits after a level's).
+    // With nothing waited for and no fetch for a few seconds: starts what is likely asked for
+    // next (the next level's portraits after a level's).
     void idle();
 
     // The site's address of a lazy asset: "assets/x" is lazy/x, "pg.zip:e" is lazy/pg/e.

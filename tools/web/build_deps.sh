@@ -163,8 +163,10 @@ build_sdl2() {
   # Without the subsystems the game never opens (joysticks, haptics, sensors, power), and
   # lean (SDL_LEAN_AND_MEAN): no software renderer, YUV, RLE or specialised blitters, which
   # the game's WebGL renderer never calls; a blit between formats takes SDL's generic one.
+  # SDL's own iconv (UTF-8, UTF-16, UTF-32, UCS, ASCII, Latin-1) instead of libc's, whose
+  # tables of CJK and legacy code pages were 104 KB of the brotli download.
   CFLAGS="$CFLAGS -DSDL_LEAN_AND_MEAN=1" cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
-    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SYSTEM_ICONV=OFF
 }
 
 build_sodium() {
