@@ -14,6 +14,7 @@
 
 #include "app/app_input.h"
 #include "headless_app.h"
+#include "offscreen_video.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/ttf_fonts.h"
@@ -33,20 +34,9 @@ struct Touch {
 
 class SdlFingers : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* was = SDL_getenv("SDL_VIDEODRIVER");
-        driver_was_ = was ? std::optional<std::string>(was) : std::nullopt;
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // SDL's own renderer: a GL driver keeps blocks the leak checker would count.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    void TearDown() override {
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        SDL_setenv("SDL_VIDEODRIVER", driver_was_ ? driver_was_->c_str() : "", 1);
-    }
-    std::optional<std::string> driver_was_;
+    void SetUp() override { video_.emplace(); }
+    void TearDown() override { video_.reset(); }
+    std::optional<fixtures::OffscreenVideo> video_;
 };
 
 // How many times Play was pressed after the touches, each case on a fresh main menu.

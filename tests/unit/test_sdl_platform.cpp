@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_video.h"
 #include "platform/sdl/first_pictures.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/machine_device_id.h"
@@ -666,21 +667,9 @@ class SdlCoveringPicture : public SdlFallback {
     static constexpr int kW = 108, kH = 192;
     void SetUp() override {
         SdlFallback::SetUp();
-        const char* was = SDL_getenv("SDL_VIDEODRIVER");
-        driver_was_ = was ? std::optional<std::string>(was) : std::nullopt;
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // SDL's own renderer: a GL driver keeps blocks the leak checker would count.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        video_.emplace();
     }
-    void TearDown() override {
-        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-        if (driver_was_)
-            SDL_setenv("SDL_VIDEODRIVER", driver_was_->c_str(), 1);
-        else
-            SDL_setenv("SDL_VIDEODRIVER", "", 1);
-    }
+    void TearDown() override { video_.reset(); }
     // Root: red, then the picture over the whole canvas, changed by how.
     Drawn draw(const std::function<void(ui::Control& root, ui::Control& picture)>& how) {
         Drawn out;
@@ -720,7 +709,7 @@ class SdlCoveringPicture : public SdlFallback {
         SDL_FreeSurface(shot);
         return out;
     }
-    std::optional<std::string> driver_was_;
+    std::optional<fixtures::OffscreenVideo> video_;
 };
 
 TEST_F(SdlCoveringPicture, HidesWhatIsUnderItOnlyWhenNothingCanShowThrough) {
