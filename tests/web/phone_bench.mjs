@@ -20,6 +20,17 @@ function answers(log) {
 }
 const bodyBytes = (list) => list.reduce((n, a) => n + a.bytes, 0);
 
+// Until the service worker's offline copy holds the game, as a second visit needs.
+export function offlineCopyHoldsTheGame(page, timeout) {
+  return q.until(page, async () => {
+    for (const n of await caches.keys()) {
+      const c = await caches.open(n);
+      if (await c.match('quiz.wasm') && await c.match('quiz.data')) return true;
+    }
+    return false;
+  }, null, { timeout, polling: 250 });
+}
+
 // The long tasks the page saw, kept from its first moment.
 function watchLongTasks() {
   window.quizLongTasks = [];
@@ -100,13 +111,7 @@ async function visit(root, game) {
       const fetched = answers(log).filter((a) => a.status === 200).map((a) => a.path);
       out.twice = [...new Set(fetched.filter((p, i) => fetched.indexOf(p) !== i))];
       // The second visit once the offline copy holds the game.
-      await q.until(page, async () => {
-        for (const n of await caches.keys()) {
-          const c = await caches.open(n);
-          if (await c.match('quiz.wasm') && await c.match('quiz.data')) return true;
-        }
-        return false;
-      }, null, { timeout: 120000, polling: 250 });
+      await offlineCopyHoldsTheGame(page, 120000);
     } else {
       out.bytesToPuzzle = out.bytesBeforeFirst;
       out.twice = [];

@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as q from './lib.js';
-import { SHAPE } from './phone_bench.mjs';
+import { SHAPE, offlineCopyHoldsTheGame } from './phone_bench.mjs';
 
 const CATEGORIES = ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline',
   'v8', 'v8.wasm', 'blink.user_timing', 'loading', '__metadata'];
@@ -55,8 +55,9 @@ function report(events, firstFrameMs, title) {
   const own = events.filter((e) => e.pid === pid && e.tid === tid && e.ph === 'X' && e.dur > 0);
   const until = t0 + firstFrameMs * 1000;
   const all = own.filter((e) => isTask(e) && e.ts >= t0 && e.ts < until);
-  const outer = all.filter((t) => !all.some((o) => o !== t && o.ts <= t.ts &&
-    o.ts + o.dur >= t.ts + t.dur && (o.dur > t.dur || o.name === 'RunTask')));
+  // Only the outermost of nested task events, and one of two that span the same time.
+  const outer = all.filter((t, i) => !all.some((o, j) => j !== i && o.ts <= t.ts &&
+    o.ts + o.dur >= t.ts + t.dur && (o.dur > t.dur || o.ts < t.ts || j < i)));
   const tasks = outer.filter((e) => e.dur > 50000);
   console.log(`\n${title}: first frame at ${firstFrameMs.toFixed(0)} ms; ` +
     `${tasks.length} main-thread tasks over 50 ms before it`);
@@ -101,13 +102,7 @@ try {
   });
   report(first.events, first.out, 'first visit');
   // The offline copy holds the game before the second visit, as in the bench.
-  await q.until(page, async () => {
-    for (const n of await caches.keys()) {
-      const c = await caches.open(n);
-      if (await c.match('quiz.wasm') && await c.match('quiz.data')) return true;
-    }
-    return false;
-  }, null, { timeout: 180000, polling: 250 });
+  await offlineCopyHoldsTheGame(page, 180000);
   await page.goto('about:blank');
   const second = await traced(cdp, async () => {
     await page.goto(server.url, { waitUntil: 'commit' });
