@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr Uint32 kFirstFrameWaitMs = 4000;
+
 struct WebGame {
     platform::WebPlatform web;
     game::Game app{web.platform};
@@ -40,7 +42,19 @@ struct WebGame {
     bool sounds_asked = false;
     bool sound_started = false;
     bool offline_set_asked = false;
+    // When the first frame began to wait for an asset it draws with.
+    Uint32 first_frame_waits_since = 0;
 };
+
+// The first frame waits for an asset it draws with that is still on its way (the language's
+// table, its face), so that the game is never seen in another language first; past a few
+// seconds on a link that does not answer, it is drawn without and again once that is here.
+bool first_frame_waits(WebGame& g) {
+    if (g.renderer.frames_drawn() != 0 || !g.web.assets.waiting()) return false;
+    Uint32 now = SDL_GetTicks();
+    if (g.first_frame_waits_since == 0) g.first_frame_waits_since = now;
+    return now - g.first_frame_waits_since < kFirstFrameWaitMs;
+}
 
 WebGame* running = nullptr;
 
@@ -70,6 +84,7 @@ bool wait_for_assets(WebGame& g, ui::Screen& screen) {
     }
     if (g.web.assets.take_arrivals()) {
         g.web.fonts.forget_missing();
+        g.app.translator().forget_missing();
         g.renderer.forget_textures();
     }
     if (!waiting && g.holding) {
@@ -154,7 +169,7 @@ void frame() {
     }
     g.text_field.follow(platform::shown_text_field(screen->root()), g.renderer);
     // The browser stops animation frames for a hidden tab; a last one drawn there is waste.
-    if (page_hidden()) return;
+    if (page_hidden() || first_frame_waits(g)) return;
     const ui::Control* held = nullptr;
     if (g.input.held()) {
         ui::Control* at_down = g.app.hit(g.input.down_at().x, g.input.down_at().y);

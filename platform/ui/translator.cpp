@@ -69,6 +69,15 @@ std::string Translator::resolve(const std::string& code) const {
 void Translator::set_locale(const std::string& code) {
     locale_ = code;
     language_ = resolve(code);
+    // Read now: where the table comes over the network, it starts on its way before the
+    // first text asks for it.
+    table(language_);
+}
+
+void Translator::forget_missing() {
+    for (const std::string& code : missing_)
+        tables_.erase(code);
+    missing_.clear();
 }
 
 const std::map<std::string, std::string>* Translator::table(const std::string& code) const {
@@ -82,6 +91,8 @@ const std::map<std::string, std::string>* Translator::table(const std::string& c
             if (j.is_object())
                 for (auto& [k, v] : j.items())
                     if (v.is_string()) t[k] = v.get<std::string>();
+        } else {
+            missing_.insert(code);
         }
     }
     return &t;

@@ -2,6 +2,7 @@
 // Interface texts by key, in the current locale: assets/translations/<code>.json.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class Translator {
     const std::vector<std::string>& own_face() const { return own_face_; }
     // Whether the language in use reads from right to left ("right_to_left").
     bool right_to_left() const;
+    // Tables that could not be read are read again when next asked for: they may have
+    // arrived since (the browser fetches them when first asked for).
+    void forget_missing();
 
   private:
     const std::map<std::string, std::string>* table(const std::string& code) const;
@@ -55,6 +59,7 @@ class Translator {
     std::vector<std::string> right_to_left_;
     std::string locale_, language_ = "en";
     mutable std::map<std::string, std::map<std::string, std::string>> tables_;
+    mutable std::set<std::string> missing_;
 };
 
 // A number as the table writes it, to at most max_decimals places, trailing zeros dropped.

@@ -108,6 +108,38 @@ TEST(Formatter, ATextThatCannotBeFilledIsShownUnfilledAndNeverThrows) {
               "Progress can't be saved: {braces} stay.");
 }
 
+// The shipped tables, one of them not here until it "arrives", as in the browser, where
+// another language's table is fetched when the game starts in it.
+class LateTableAssets : public headless::DirAssets {
+  public:
+    LateTableAssets() : DirAssets(QUIZ_SOURCE_DIR) {}
+    std::optional<std::string> read(const std::string& path) const override {
+        if (path == "assets/translations/de.json") {
+            ++asked;
+            if (!arrived) return std::nullopt;
+        }
+        return DirAssets::read(path);
+    }
+    bool arrived = false;
+    mutable int asked = 0;
+};
+
+TEST(Formatter, ATableThatArrivesLateIsReadOnceTheMissingAreForgotten) {
+    LateTableAssets assets;
+    ui::Translator t(assets, {});
+    t.set_locale("de");
+    // Asked for as the locale is set, before any text needs it.
+    EXPECT_EQ(assets.asked, 1);
+    EXPECT_EQ(t.tr("menu.play"), "PLAY");
+    EXPECT_EQ(assets.asked, 1) << "a missing table is not asked for again on every text";
+    assets.arrived = true;
+    t.forget_missing();
+    EXPECT_EQ(t.tr("menu.play"), "SPIELEN");
+    t.forget_missing();
+    EXPECT_EQ(t.tr("menu.play"), "SPIELEN");
+    EXPECT_EQ(assets.asked, 2) << "a table that was read is kept";
+}
+
 // The shipped assets, with the rules' prices, gate and target retuned.
 class RetunedAssets : public headless::DirAssets {
   public:

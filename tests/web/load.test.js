@@ -166,3 +166,55 @@ test('the whole portrait set for offline play once a level is finished, never to
   }
 });
 
+
+const table = (code) => JSON.parse(readFileSync(path.join(q.repo, `assets/translations/${code}.json`), 'utf8'));
+
+// What the first frame showed, and whether what it waited for had come before it.
+async function firstFrame(page, url) {
+  return page.evaluate((u) => {
+    const entry = performance.getEntriesByType('resource').find((r) => new URL(r.name).pathname === u);
+    const d = JSON.parse(Module.UTF8ToString(Module._quiz_describe()));
+    return {
+      before: performance.getEntriesByType('resource').filter((r) => r.startTime < Module.quizFirstFrameAt)
+        .map((r) => new URL(r.name).pathname),
+      cameFirst: !!entry && entry.responseEnd <= Module.quizFirstFrameAt,
+      texts: Object.fromEntries(d.controls.map((c) => [c.name, c.text])),
+    };
+  }, url);
+}
+
+test('the first frame speaks the player\'s language: the browser\'s at first, the chosen one after, offline too', async () => {
+  await q.withBrowser({ contextOptions: { locale: 'de-DE' } }, async (b, net) => {
+    const page = await q.open(b.context, server.url);
+    const de = table('de');
+    let seen = await firstFrame(page, '/lazy/translations/de.json');
+    assert.ok(seen.cameFirst, 'German\'s table came before the first frame');
+    assert.deepEqual(seen.before.filter((p) => p.startsWith('/lazy/')), ['/lazy/translations/de.json']);
+    assert.equal(seen.texts.Title, de['splash.title']);
+    assert.equal(seen.texts.Ok, de['firstrun.ok']);
+    await q.tap(page, 'Ok');
+    await q.waitScreen(page, 'MainMenu');
+    await q.tap(page, 'Options');
+    await q.tap(page, 'Language');
+    await q.tap(page, 'ja');
+    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'Sound'));
+    // The offline copy holds every table and face once the worker has taken the rest.
+    await q.until(page, async () => {
+      for (const n of await caches.keys()) {
+        const c = await caches.open(n);
+        if (await c.match('lazy/translations/ja.json') && await c.match('lazy/fonts/KosugiMaru-Regular.ttf'))
+          return true;
+      }
+      return false;
+    }, null, { timeout: 30000, polling: 300 });
+    net.offline = true;
+    await b.context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null, { timeout: 60000 });
+    seen = await firstFrame(page, '/lazy/translations/ja.json');
+    assert.ok(seen.cameFirst, 'Japanese\'s table came before the first frame');
+    assert.equal(seen.texts.Title, table('ja')['splash.title']);
+    assert.ok(await page.evaluate(() => Module.quizLazy.arrived['assets/fonts/KosugiMaru-Regular.ttf']));
+  });
+});

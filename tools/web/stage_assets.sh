@@ -8,10 +8,12 @@
 set -euo pipefail
 assets=$1 stage=$2 site=$3
 here="$(cd "$(dirname "$0")" && pwd)"
-# The splash's and menu's pictures, the layouts, the tables and the settings, the record,
-# and the faces the splash and the menu draw with. Paths under ASSETS, as shell patterns.
-preloaded=(settings.json default_record.json 'translations/*' 'layouts/*' 'pics/*.webp'
-  fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
+# The splash's and menu's pictures, the layouts, the settings, the record, the faces the
+# splash and the menu draw with, and English's table (every other text falls back to it);
+# another language's table is fetched as the game starts in it. Paths under ASSETS, as
+# shell patterns.
+preloaded=(settings.json default_record.json translations/languages.json translations/en.json
+  'layouts/*' 'pics/*.webp' fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
 # Not before the player meets them: the offline screen's picture, the flags. (A "*" here
 # matches "/" too.)
 deferred=(pics/offline.webp 'pics/flags/*')
