@@ -56,26 +56,45 @@ async function settle(page, portraits) {
 }
 const levelOne = Array.from({ length: 10 }, (_, i) => `pg.zip:${10 + i}.webp`);
 
-// One cold visit, then a second one in the same profile. game: whether the page is the game
-// (menu and puzzle rows) or the floor.
-async function visit(root, game) {
-  const dir = mkdtempSync(path.join(tmpdir(), 'quiz-bench-'));
+// A phone on the shaped link: a fresh profile with the CPU slowed, the site's server logging
+// its answers to `log`, and the probe's host a server of its own (routed requests would turn
+// the HTTP cache off, and the probe's answers are not the site's). init runs in each page
+// before its own scripts. close() stops and removes it all.
+export async function phone(root, { init } = {}) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'quiz-phone-'));
   const log = path.join(dir, 'answers.log');
   const server = await q.serve(root, ['--shape', String(SHAPE.rttMs), String(SHAPE.downKbit),
     String(SHAPE.upKbit), '--log', log]);
-  // No routed requests, which would turn the HTTP cache off: the probe's host is a server of
-  // its own, so its answers are not counted as the site's.
   const probe = await q.serve(root);
   const b = await q.launch({ extraFlags: q.probeToLocal(probe.url) });
+  if (init) await b.context.addInitScript(init);
+  const page = await b.context.newPage();
+  const cdp = await b.context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SHAPE.cpu });
+  return {
+    url: server.url, page, cdp, log,
+    // Waits for the game's first frame; resolves to its time from the navigation's start.
+    firstFrame: () => page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null,
+      { timeout: 120000, polling: 20 }).then(() => page.evaluate(() => Module.quizFirstFrameAt)),
+    close: async () => {
+      await b.close();
+      b.remove();
+      server.stop();
+      probe.stop();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// One cold visit, then a second one in the same profile. game: whether the page is the game
+// (menu and puzzle rows) or the floor.
+async function visit(root, game) {
+  const p = await phone(root, { init: watchLongTasks });
+  const { page, log } = p;
   const out = {};
   try {
-    await b.context.addInitScript(watchLongTasks);
-    const page = await b.context.newPage();
-    const cdp = await b.context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: SHAPE.cpu });
-    await page.goto(server.url, { waitUntil: 'commit' });
-    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null,
-      { timeout: 120000, polling: 20 });
+    await page.goto(p.url, { waitUntil: 'commit' });
+    await p.firstFrame();
     out.bytesBeforeFirst = bodyBytes(answers(log));
     const at = await page.evaluate(() => ({
       first: Module.quizFirstFrameAt,
@@ -117,16 +136,10 @@ async function visit(root, game) {
       out.twice = [];
     }
     await page.goto('about:blank');
-    await page.goto(server.url, { waitUntil: 'commit' });
-    await page.waitForFunction(() => window.Module && Module.quizFirstFrameAt, null,
-      { timeout: 120000, polling: 20 });
-    out.secondVisit = await page.evaluate(() => Module.quizFirstFrameAt);
+    await page.goto(p.url, { waitUntil: 'commit' });
+    out.secondVisit = await p.firstFrame();
   } finally {
-    await b.close();
-    b.remove();
-    server.stop();
-    probe.stop();
-    rmSync(dir, { recursive: true, force: true });
+    await p.close();
   }
   return out;
 }

@@ -3,11 +3,8 @@
 // 50 ms before the first frame, the work inside it that took 10 ms or more; for the second
 // visit, the main thread's time until the first frame by kind of work.
 // Usage: node phone_trace.mjs [SITE]  (the built site by default)
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import * as q from './lib.js';
-import { SHAPE, offlineCopyHoldsTheGame } from './phone_bench.mjs';
+import { offlineCopyHoldsTheGame, phone } from './phone_bench.mjs';
 
 const CATEGORIES = ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline',
   'v8', 'v8.wasm', 'blink.user_timing', 'loading', '__metadata'];
@@ -85,34 +82,22 @@ function report(events, firstFrameMs, title) {
 }
 
 const root = process.argv[2] || q.site;
-const dir = mkdtempSync(path.join(tmpdir(), 'quiz-trace-'));
-const server = await q.serve(root, ['--shape', String(SHAPE.rttMs), String(SHAPE.downKbit),
-  String(SHAPE.upKbit)]);
-const probe = await q.serve(root);
-const b = await q.launch({ extraFlags: q.probeToLocal(probe.url) });
+const p = await phone(root);
 try {
-  const page = await b.context.newPage();
-  const cdp = await b.context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SHAPE.cpu });
-  const firstFrame = () => page.waitForFunction(() => window.Module && Module.quizFirstFrameAt,
-    null, { timeout: 120000, polling: 20 }).then(() => page.evaluate(() => Module.quizFirstFrameAt));
+  const { page, cdp } = p;
   const first = await traced(cdp, async () => {
-    await page.goto(server.url, { waitUntil: 'commit' });
-    return firstFrame();
+    await page.goto(p.url, { waitUntil: 'commit' });
+    return p.firstFrame();
   });
   report(first.events, first.out, 'first visit');
   // The offline copy holds the game before the second visit, as in the bench.
   await offlineCopyHoldsTheGame(page, 180000);
   await page.goto('about:blank');
   const second = await traced(cdp, async () => {
-    await page.goto(server.url, { waitUntil: 'commit' });
-    return firstFrame();
+    await page.goto(p.url, { waitUntil: 'commit' });
+    return p.firstFrame();
   });
   report(second.events, second.out, 'second visit');
 } finally {
-  await b.close();
-  b.remove();
-  server.stop();
-  probe.stop();
-  rmSync(dir, { recursive: true, force: true });
+  await p.close();
 }
