@@ -216,17 +216,8 @@ test('Arabic, Hindi and Japanese: the menu drawn in each', async () => {
 test('the service worker: a second visit with the network cut still starts', async () => {
   await q.withBrowser(async (b, net) => {
     const page = await q.open(b.context, server.url);
-    await q.until(page, async () => {
-      const reg = await navigator.serviceWorker.ready;
-      if (!reg.active) return false;
-      const names = await caches.keys();
-      for (const n of names) {
-        const c = await caches.open(n);
-        if (await c.match('quiz.wasm') && await c.match('quiz.data') &&
-          await c.match('lazy/fonts/arial.ttf') && await c.match('lazy/sounds/Vento.wav')) return true;
-      }
-      return false;
-    }, null, { timeout: 30000, polling: 500 });
+    await q.until(page, async () => !!(await navigator.serviceWorker.ready).active);
+    await q.offlineCopyHolds(page, ['quiz.wasm', 'quiz.data', 'lazy/fonts/arial.ttf', 'lazy/sounds/Vento.wav']);
     net.offline = true;
     await b.context.setOffline(true);
     await page.reload();

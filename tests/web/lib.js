@@ -137,6 +137,18 @@ export async function until(page, fn, arg, { timeout = 30000, polling = 250 } = 
   }
 }
 
+// Until one of the service worker's caches holds each of files (addresses beside the page).
+export function offlineCopyHolds(page, files, { timeout = 30000, polling = 300 } = {}) {
+  return until(page, async (wanted) => {
+    for (const name of await caches.keys()) {
+      const c = await caches.open(name);
+      const held = await Promise.all(wanted.map((f) => c.match(f)));
+      if (held.every((r) => r)) return true;
+    }
+    return false;
+  }, files, { timeout, polling });
+}
+
 export async function describe(page) {
   return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe())));
 }

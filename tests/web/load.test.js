@@ -81,14 +81,7 @@ test('a first visit: the first frame from the preloaded set alone, then each fil
       const level = (n) => Array.from({ length: 10 }, (_, i) => `/lazy/pg/${n * 10 + i}.webp`);
       await page.waitForFunction(() => Module.quizLazy.arrived['pg.zip:29.webp'], null, { timeout: 20000 });
       // The offline copy's rest: the other faces and the sounds, once.
-      await q.until(page, async () => {
-        for (const n of await caches.keys()) {
-          const c = await caches.open(n);
-          if (await c.match('lazy/fonts/KosugiMaru-Regular.ttf') && await c.match('lazy/sounds/Vento.wav'))
-            return true;
-        }
-        return false;
-      }, null, { timeout: 30000, polling: 300 });
+      await q.offlineCopyHolds(page, ['lazy/fonts/KosugiMaru-Regular.ttf', 'lazy/sounds/Vento.wav']);
       await wait(500);
       const got = answers(log);
       const fetched = got.filter((a) => a.status === 200).map((a) => a.path);
@@ -192,6 +185,7 @@ test('the first frame speaks the player\'s language: the browser\'s at first, th
     assert.deepEqual(seen.before.filter((p) => p.startsWith('/lazy/')), ['/lazy/translations/de.json']);
     assert.equal(seen.texts.Title, de['splash.title']);
     assert.equal(seen.texts.Ok, de['firstrun.ok']);
+    await q.shot(page, 'first_frame_de');
     await q.tap(page, 'Ok');
     await q.waitScreen(page, 'MainMenu');
     await q.tap(page, 'Options');
@@ -200,14 +194,7 @@ test('the first frame speaks the player\'s language: the browser\'s at first, th
     await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
       .controls.some((c) => c.name === 'Sound'));
     // The offline copy holds every table and face once the worker has taken the rest.
-    await q.until(page, async () => {
-      for (const n of await caches.keys()) {
-        const c = await caches.open(n);
-        if (await c.match('lazy/translations/ja.json') && await c.match('lazy/fonts/KosugiMaru-Regular.ttf'))
-          return true;
-      }
-      return false;
-    }, null, { timeout: 30000, polling: 300 });
+    await q.offlineCopyHolds(page, ['lazy/translations/ja.json', 'lazy/fonts/KosugiMaru-Regular.ttf']);
     net.offline = true;
     await b.context.setOffline(true);
     await page.reload();
@@ -215,6 +202,7 @@ test('the first frame speaks the player\'s language: the browser\'s at first, th
     seen = await firstFrame(page, '/lazy/translations/ja.json');
     assert.ok(seen.cameFirst, 'Japanese\'s table came before the first frame');
     assert.equal(seen.texts.Title, table('ja')['splash.title']);
+    await q.shot(page, 'first_frame_ja_offline');
     assert.ok(await page.evaluate(() => Module.quizLazy.arrived['assets/fonts/KosugiMaru-Regular.ttf']));
   });
 });

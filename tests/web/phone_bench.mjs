@@ -22,13 +22,7 @@ const bodyBytes = (list) => list.reduce((n, a) => n + a.bytes, 0);
 
 // Until the service worker's offline copy holds the game, as a second visit needs.
 export function offlineCopyHoldsTheGame(page, timeout) {
-  return q.until(page, async () => {
-    for (const n of await caches.keys()) {
-      const c = await caches.open(n);
-      if (await c.match('quiz.wasm') && await c.match('quiz.data')) return true;
-    }
-    return false;
-  }, null, { timeout, polling: 250 });
+  return q.offlineCopyHolds(page, ['quiz.wasm', 'quiz.data'], { timeout, polling: 250 });
 }
 
 // The long tasks the page saw, kept from its first moment.
