@@ -206,3 +206,20 @@ test('the first frame speaks the player\'s language: the browser\'s at first, th
     assert.ok(await page.evaluate(() => Module.quizLazy.arrived['assets/fonts/KosugiMaru-Regular.ttf']));
   });
 });
+
+test('a language\'s table that is slow to come holds the first frame a few seconds at most, then shows when here', async () => {
+  await q.withBrowser({ contextOptions: { locale: 'de-DE' } }, async (b) => {
+    // The table answers only after 7 s: past what the first frame waits for.
+    await b.context.route('**/lazy/translations/de.json', async (route) => {
+      await wait(7000);
+      await route.continue();
+    });
+    const page = await q.open(b.context, server.url);
+    const seen = await firstFrame(page, '/lazy/translations/de.json');
+    assert.ok(!seen.cameFirst, 'the first frame did not wait for the slow table');
+    assert.equal(seen.texts.Title, table('en')['splash.title']);
+    await page.waitForFunction((title) => JSON.parse(Module.UTF8ToString(Module._quiz_describe()))
+      .controls.some((c) => c.name === 'Title' && c.text === title), table('de')['splash.title'],
+    { timeout: 20000 });
+  });
+});
