@@ -181,10 +181,10 @@ void frame() {
     follow_mirror(g, *screen);
     if (first && g.renderer.frames_drawn() == 1) {
         EM_ASM({ Module.quizFirstFrame(); });
-        // What the first frame does not need comes after it: the sounds, and the face the
-        // levels and the letter board draw with, so the next screens do not wait for it.
-        g.web.assets.prefetch_under("assets/sounds/");
-        g.web.assets.prefetch("assets/fonts/arial.ttf");
+        // What the first frame does not need comes after it: the sounds, and the face and
+        // pictures of the next screens, so that they do not wait for them.
+        for (const std::string& path : platform::read_lazy_list(platform::kWebSoonList))
+            g.web.assets.prefetch(path);
         g.sounds_asked = true;
     }
 }

@@ -127,11 +127,6 @@ void WebAssets::prefetch(const std::string& path) const {
     if (lazy(path) && !lazy_arrived(path)) start_lazy_fetch(path, true);
 }
 
-void WebAssets::prefetch_under(const std::string& folder) const {
-    for (auto it = lazy_.lower_bound(folder); it != lazy_.end() && it->rfind(folder, 0) == 0; ++it)
-        prefetch(*it);
-}
-
 bool WebAssets::settled_under(const std::string& folder) const {
     for (auto it = lazy_.lower_bound(folder); it != lazy_.end() && it->rfind(folder, 0) == 0; ++it)
         if (!lazy_arrived(*it) && !lazy_failed(*it)) return false;

@@ -32,8 +32,6 @@ class WebAssets : public Assets {
 
     // Starts fetching a lazy asset at low priority, without anyone waiting for it.
     void prefetch(const std::string& path) const;
-    // Every lazy asset under a folder ("assets/sounds/"), at low priority.
-    void prefetch_under(const std::string& folder) const;
     // Whether every lazy asset under a folder is here or failed to come.
     bool settled_under(const std::string& folder) const;
     // Whether an asset someone asked for is still on its way.

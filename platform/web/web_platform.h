@@ -28,6 +28,8 @@ namespace platform {
 inline constexpr const char* kWebSaveDir = "/save";
 // The lazy assets' list, in the preloaded data (written by tools/web/stage_assets.sh).
 inline constexpr const char* kWebLazyList = "/web/lazy.txt";
+// The lazy assets fetched at low priority right after the first frame, one a line.
+inline constexpr const char* kWebSoonList = "/web/soon.txt";
 // The game's own pages published beside the page, one asset path a line.
 inline constexpr const char* kWebPageList = "/web/pages.txt";
 

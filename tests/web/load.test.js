@@ -71,6 +71,10 @@ test('a first visit: the first frame from the preloaded set alone, then each fil
           `${p} came before the first frame`);
       await q.tap(page, 'Ok');
       await q.waitScreen(page, 'MainMenu');
+      // What the next screens draw comes right after the first frame, before any asks for it.
+      await page.waitForFunction(() => ['assets/pics/back.webp', 'assets/pics/check.webp',
+        'assets/fonts/arial.ttf', 'assets/sounds/Vento.wav'].every((p) => Module.quizLazy.arrived[p]),
+      null, { timeout: 30000 });
       await q.tap(page, 'Play');
       await q.tap(page, 'Levels');
       await q.waitScreen(page, 'Levels');

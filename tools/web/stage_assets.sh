@@ -8,15 +8,19 @@
 set -euo pipefail
 assets=$1 stage=$2 site=$3
 here="$(cd "$(dirname "$0")" && pwd)"
-# The splash's and menu's pictures, the layouts, the settings, the record, the faces the
-# splash and the menu draw with, and English's table (every other text falls back to it);
-# another language's table is fetched as the game starts in it. Paths under ASSETS, as
-# shell patterns.
+# The splash's, menu's and loading overlay's pictures, the layouts, the settings, the
+# record, the faces the splash and the menu draw with, and English's table (every other
+# text falls back to it); another language's table is fetched as the game starts in it.
+# Paths under ASSETS, as shell patterns.
 preloaded=(settings.json default_record.json translations/languages.json translations/en.json
-  'layouts/*' 'pics/*.webp' fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
-# Not before the player meets them: the offline screen's picture, the flags. (A "*" here
-# matches "/" too.)
-deferred=(pics/offline.webp 'pics/flags/*')
+  'layouts/*' pics/background.webp pics/splash.webp pics/logo.webp pics/lock.webp
+  pics/mark_solved.webp pics/sound_on.webp pics/sound_off.webp
+  fonts/BebasNeue-Regular.ttf fonts/OpenSans-Regular.ttf)
+# Of the rest, fetched at low priority right after the first frame (listed in the
+# preloaded data as /web/soon.txt), so that the next screens need not wait for them: the
+# sounds, the face the levels and the letter board draw with, those screens' pictures.
+soon=('sounds/*' fonts/arial.ttf pics/back.webp pics/check.webp pics/coin.webp pics/pause.webp
+  pics/thumb_up.webp pics/thumb_down.webp pics/mark_missed.webp)
 # Packs, laid out as plain files: "pg.zip:100.webp" is lazy/pg/100.webp.
 packs=(pg.zip)
 
@@ -24,8 +28,12 @@ rm -rf "$stage/assets" "$stage/web" "$site/lazy"
 mkdir -p "$stage/assets" "$stage/web" "$site/lazy"
 is_preloaded() {
   local f=$1 p
-  for p in "${deferred[@]}"; do [[ $f == $p ]] && return 1; done
   for p in "${preloaded[@]}"; do [[ $f == $p ]] && return 0; done
+  return 1
+}
+is_soon() {
+  local f=$1 p
+  for p in "${soon[@]}"; do [[ $f == $p ]] && return 0; done
   return 1
 }
 is_pack() {
@@ -34,6 +42,7 @@ is_pack() {
   return 1
 }
 : >"$site/lazy/files.txt"
+: >"$stage/web/soon.txt"
 while IFS= read -r f; do
   if is_preloaded "$f"; then
     mkdir -p "$stage/assets/$(dirname "$f")"
@@ -47,6 +56,7 @@ while IFS= read -r f; do
     mkdir -p "$site/lazy/$(dirname "$f")"
     cp "$assets/$f" "$site/lazy/$f"
     echo "assets/$f" >>"$site/lazy/files.txt"
+    if is_soon "$f"; then echo "assets/$f" >>"$stage/web/soon.txt"; fi
   fi
 done < <(cd "$assets" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 # Every face cut to what the game shows, in the preloaded data and in lazy/ alike.
