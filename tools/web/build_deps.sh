@@ -133,16 +133,21 @@ build_freetype() {
   # Only the modules a game of TrueType faces calls: ftinit.c registers what this header
   # lists, so the other drivers (CFF, Type 1, PCF, BDF, the monochrome rasteriser, SDF, ...)
   # are never linked in (217 KB of code).
+  # No glyph names either (psnames and the Adobe glyph list, 60 KB of tables): they map
+  # names to characters for faces without a Unicode character map, and every face of the
+  # game has one.
   cat >"$work/freetype/include/freetype/config/ftmodule.h" <<'EOF2'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 EOF2
   # No gzip support either (it serves only gzip-packed PCF fonts, which the game has none
   # of): without this line FreeType would build its own copy of zlib.
-  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+  sed -i -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+    -e 's|^#define FT_CONFIG_OPTION_POSTSCRIPT_NAMES|/* #undef FT_CONFIG_OPTION_POSTSCRIPT_NAMES */|' \
+    -e 's|^#define FT_CONFIG_OPTION_ADOBE_GLYPH_LIST|/* #undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST */|' \
+    -e 's|^#define TT_CONFIG_OPTION_POSTSCRIPT_NAMES|/* #undef TT_CONFIG_OPTION_POSTSCRIPT_NAMES */|' \
     "$work/freetype/include/freetype/config/ftoption.h"
   cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
