@@ -238,10 +238,11 @@ class Pass {
         // Short of height: the children that can shrink give it up, each in proportion to
         // what it can give, rather than the box running off the screen.
         float yielding = 0;
+        std::vector<float> gives;  // what each child in flow can give, in order
         if (vertical && total > room) {
             float can = 0;
             for (auto& k : c.children())
-                if (in_flow(*k)) can += give(*k);
+                if (in_flow(*k)) can += gives.emplace_back(give(*k));
             if (can > 0) yielding = std::min(1.0f, (total - room) / can);
         }
         float at = vertical ? inner.y : inner.x;
@@ -249,13 +250,15 @@ class Pass {
             if (c.align == Align::Center) at += extra / 2;
             if (c.align == Align::End) at += extra;
         }
+        size_t i = 0;
         for (auto& k : c.children()) {
             if (!in_flow(*k)) continue;
             Vec2 s = min(*k);
             float main = vertical ? s.y : s.x;
             if (expanders && (vertical ? k->expand_v : k->expand_h))
                 main += extra / static_cast<float>(expanders);
-            float given_up = yielding > 0 ? give(*k) * yielding : 0;
+            float given_up = yielding > 0 ? gives[i] * yielding : 0;
+            ++i;
             main -= given_up;
             float cross_room = vertical ? inner.w : inner.h;
             float cross_min = vertical ? s.x : s.y;
