@@ -98,7 +98,7 @@ bool wait_for_assets(WebGame& g, ui::Screen& screen) {
 // The daily's five portraits as its screen opens, so each next question's is here.
 void expect_daily(WebGame& g, const ui::Screen& screen) {
     if (screen.name() != "Daily") return;
-    auto day = progress::local_day(g.web.calendar.wall_now());
+    auto day = progress::daily_date(g.web.calendar.wall_now());
     for (int key : progress::todays_players(g.app.save_system(), day))
         g.web.assets.prefetch("pg.zip:" + std::to_string(key) + ".webp");
 }
